@@ -1,0 +1,16 @@
+#pragma once
+// Errors of the run-time library: every failure is an exception carrying a message.
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : Message(std::move(message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+    std::string Message;
+};
+
+// The text an error box shows for an error message: a period is appended when
+// the last byte, read unsigned, is above '.'; an empty message stays empty.
+std::string ExceptionDisplayText(const std::string& message);
