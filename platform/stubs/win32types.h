@@ -1,0 +1,39 @@
+/* The few Win32 types and values the stand-in libraries' interfaces use. */
+#ifndef ORDINEX_STUBS_WIN32TYPES_H
+#define ORDINEX_STUBS_WIN32TYPES_H
+
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+typedef int BOOL;
+typedef unsigned char BOOLEAN;
+typedef void* HANDLE;
+typedef void* PVOID;
+typedef void* HWND;
+typedef void* HINSTANCE;
+typedef int32_t HRESULT;
+
+#define FALSE 0
+#define TRUE 1
+
+#define S_OK ((HRESULT)0)
+#define E_FAIL ((HRESULT)0x80004005u)
+#define E_INVALIDARG ((HRESULT)0x80070057u)
+
+/* An integer resource value carried in a string pointer. */
+#define MAKEINTRESOURCEW(i) ((const char16_t*)(uintptr_t)(uint16_t)(i))
+#define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
+
+/* Dialog button identifiers. */
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDCLOSE 8
+
+#endif
