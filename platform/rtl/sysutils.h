@@ -11,6 +11,28 @@ public:
     std::string Message;
 };
 
+// Stream failures: a file that cannot be opened or created, a failed read or write.
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
 // The text an error box shows for an error message: a period is appended when
 // the last byte, read unsigned, is above '.'; an empty message stays empty.
 std::string ExceptionDisplayText(const std::string& message);

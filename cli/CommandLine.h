@@ -1,0 +1,17 @@
+#pragma once
+// The arguments of ordinex-convert.
+
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    enum class TAction { caConvert, caInPlace, caHelp, caVersion, caUsageError };
+    TAction Action = TAction::caUsageError;
+    std::vector<std::string> Files; // INPUT OUTPUT, or the files to convert in place
+    std::string Problem;            // what is wrong, for caUsageError
+};
+
+// Options may come anywhere before "--"; --help and --version win over the rest.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;

@@ -1,0 +1,10 @@
+#pragma once
+// Converting a translation catalogue from %s, %d style parameters to %1, %2 style.
+
+#include <string>
+
+// Reads inputPath into lines, renumbers their placeholders and writes them to
+// outputPath, each line ended by CR LF. Input and output may be one file: the
+// input is read whole and closed first. Raises EFOpenError, EFCreateError or
+// EWriteError (all EStreamError); a failed write leaves the output as it was.
+void ConvertTranslationFile(const std::string& inputPath, const std::string& outputPath);

@@ -1,0 +1,11 @@
+#pragma once
+// The renumbering rule: every %d, %c and %s becomes %1, %2, ... in turn. One
+// counter runs through the whole catalogue from 1; a line that begins with
+// "msgid" or "msgstr" (msgid_plural and msgstr[n] too) sets it back to 1
+// before its own placeholders. A '%' counts as the byte before the next one
+// as read, so "%%s" becomes "%%1" and "%s%s" becomes "%1%2"; a '%' that ends
+// a line never pairs with the next line.
+
+class TStringList;
+
+void RenumberPlaceholders(TStringList& lines);

@@ -1,0 +1,104 @@
+#include "platform/rtl/strings.h"
+
+#include "platform/rtl/filestream.h"
+#include "platform/rtl/linebreaks.h"
+
+void TStringList::Add(std::string_view line)
+{
+    bytes_.append(line);
+    bytes_.append(kLineBreak);
+    breakBytes_ += kLineBreak.size();
+    ends_.push_back(bytes_.size());
+}
+
+void TStringList::Clear()
+{
+    bytes_.clear();
+    ends_.clear();
+    breakBytes_ = 0;
+    crlfOnly_ = true;
+}
+
+void TStringList::SetText(std::string_view text)
+{
+    Clear();
+    bytes_.append(text);
+    SplitLines();
+}
+
+void TStringList::SplitLines()
+{
+    // The bytes stay where they are; only where each break ends is noted.
+    const std::string_view text = bytes_.view();
+    // Counting first spares the index the copies of growing: it may be the
+    // larger part of a text of empty lines.
+    std::size_t breaks = 0;
+    ForEachBreakByte(text, [&breaks](std::size_t) { ++breaks; });
+    ends_.reserve(breaks + 1);
+    std::size_t start = 0;
+    std::uint64_t breakBytes = 0;
+    bool crlfOnly = true;
+    ForEachBreakByte(text, [&](std::size_t at) {
+        if (at < start) // the LF of a CR LF just taken
+            return;
+        std::size_t next = at + 1;
+        if (text[at] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        breakBytes += next - at;
+        crlfOnly = crlfOnly && next - at == kLineBreak.size();
+        ends_.push_back(next);
+        start = next;
+    });
+    if (start < text.size()) { // a last line without a break
+        ends_.push_back(text.size());
+        crlfOnly = false;
+    }
+    breakBytes_ = breakBytes;
+    crlfOnly_ = crlfOnly;
+}
+
+std::string TStringList::GetText() const
+{
+    if (crlfOnly_)
+        return std::string(bytes_.view());
+    std::string text;
+    text.reserve(TextSize());
+    for (std::size_t i = 0; i < Count(); ++i)
+        text.append((*this)[i]).append(kLineBreak);
+    return text;
+}
+
+void TStringList::LoadFromFile(const std::string& fileName)
+{
+    Clear();
+    TFileStream(fileName, TFileMode::fmOpenRead).ReadToEnd(bytes_);
+    SplitLines();
+}
+
+void TStringList::SaveToFile(const std::string& fileName) const
+{
+    TFileStream stream(fileName, TFileMode::fmCreate);
+    stream.Reserve(TextSize());
+    if (crlfOnly_) {
+        stream.WriteBuffer(bytes_.data(), bytes_.size());
+    } else {
+        // Breaks other than CR LF are rewritten through a small block.
+        constexpr std::size_t kBlock = std::size_t{1} << 18;
+        std::string block;
+        block.reserve(kBlock);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            std::string_view line = (*this)[i];
+            if (block.size() + line.size() + kLineBreak.size() > kBlock) {
+                stream.WriteBuffer(block.data(), block.size());
+                block.clear();
+                if (line.size() >= kBlock) {
+                    stream.WriteBuffer(line.data(), line.size());
+                    line = {};
+                }
+            }
+            block.append(line).append(kLineBreak);
+        }
+        stream.WriteBuffer(block.data(), block.size());
+    }
+    stream.Commit();
+}
