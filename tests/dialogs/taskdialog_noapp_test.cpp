@@ -1,0 +1,19 @@
+// The stand-in's TaskDialog in a process without an application to show it on.
+#include <gtest/gtest.h>
+
+#include "platform/rtl/dynlibs.h"
+#include "platform/stubs/commctrl.h"
+#include "tests/version/library_state.h"
+
+TEST(StandInTaskDialogWithoutApplication, Fails)
+{
+    HMODULE library = LoadLibrary("COMCTL32.DLL");
+    ASSERT_NE(library, nullptr);
+    auto taskDialog = reinterpret_cast<TTaskDialog>(GetProcAddress(library, "TaskDialog"));
+    ASSERT_NE(taskDialog, nullptr);
+    int pressed = -1;
+    EXPECT_EQ(taskDialog(nullptr, nullptr, u"T", u"", u"C", TDCBF_OK_BUTTON, nullptr, &pressed), E_FAIL);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_FALSE(IsLoaded(STAND_IN_DIR "/comctl32.so"));
+}
