@@ -1,5 +1,9 @@
 // The stand-in's TaskDialog in a process without an application to show it on.
+// The program links Qt as the real one does, so unloading the stand-in does
+// not unload Qt with it.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "platform/rtl/dynlibs.h"
 #include "platform/stubs/commctrl.h"
@@ -7,6 +11,7 @@
 
 TEST(StandInTaskDialogWithoutApplication, Fails)
 {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
     HMODULE library = LoadLibrary("COMCTL32.DLL");
     ASSERT_NE(library, nullptr);
     auto taskDialog = reinterpret_cast<TTaskDialog>(GetProcAddress(library, "TaskDialog"));
