@@ -1,0 +1,209 @@
+// Writing the output never loses what the output path held: a full disk, an
+// existing file's owner, mode and links, a symbolic link, files that are not
+// regular.
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "convert/ConvertTranslationFile.h"
+#include "platform/rtl/sysutils.h"
+#include "tests/convert/test_files.h"
+
+namespace {
+
+// 80 KB of short lines; each gains a CR, so the result is 120 KB.
+std::string ManyShortLines(const char* lineBreak = "\n")
+{
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text.append("x").append(lineBreak);
+    return text;
+}
+
+// A small tmpfs on a folder of its own, unmounted whatever happens.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const std::string& size)
+    {
+        if (mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0)
+            mounted_ = true;
+        else
+            reason_ = std::strerror(errno);
+    }
+    ~TSmallDisk()
+    {
+        if (mounted_)
+            umount2(dir_.Path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Reason() const { return reason_; }
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+    const std::string& Path() const { return dir_.Path(); }
+
+private:
+    TTempDir dir_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
+#define SKIP_UNLESS_MOUNTED(disk)                                                                  \
+    if (!(disk).Mounted()) {                                                                       \
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << (disk).Reason() << "): disk-full case not run"; \
+    }
+
+constexpr const char* kWriteError = "Stream write error";
+
+TEST(ConvertDiskFull, NewOutputIsNotLeftBehind)
+{
+    TTempDir dir;
+    TSmallDisk disk("64k");
+    SKIP_UNLESS_MOUNTED(disk);
+    WriteFile(dir / "in.po", ManyShortLines());
+    EXPECT_EQ(MessageOf<EWriteError>([&] { ConvertTranslationFile(dir / "in.po", disk / "out.po"); }), kWriteError);
+    EXPECT_TRUE(Snapshot(disk.Path()).empty());
+}
+
+TEST(ConvertDiskFull, ExistingOutputKeepsItsContent)
+{
+    TTempDir dir;
+    TSmallDisk disk("64k");
+    SKIP_UNLESS_MOUNTED(disk);
+    WriteFile(dir / "in.po", ManyShortLines());
+    WriteFile(disk / "out.po", "msgid \"old\"\n");
+    EXPECT_EQ(MessageOf<EWriteError>([&] { ConvertTranslationFile(dir / "in.po", disk / "out.po"); }), kWriteError);
+    EXPECT_EQ(Snapshot(disk.Path()), (std::map<std::string, std::string>{{"out.po", "msgid \"old\"\n"}}));
+}
+
+TEST(ConvertDiskFull, FileConvertedOntoItselfKeepsItsContent)
+{
+    TSmallDisk disk("100k");
+    SKIP_UNLESS_MOUNTED(disk);
+    const std::string text = ManyShortLines();
+    WriteFile(disk / "cat.po", text);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { ConvertTranslationFile(disk / "cat.po", disk / "cat.po"); }), kWriteError);
+    EXPECT_EQ(Snapshot(disk.Path()), (std::map<std::string, std::string>{{"cat.po", text}}));
+}
+
+TEST(ConvertDiskFull, FileMadeThroughADanglingLinkIsRemoved)
+{
+    TTempDir dir;
+    TSmallDisk disk("64k");
+    SKIP_UNLESS_MOUNTED(disk);
+    WriteFile(dir / "in.po", ManyShortLines());
+    ASSERT_EQ(symlink((disk / "new.po").c_str(), (dir / "link.po").c_str()), 0);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { ConvertTranslationFile(dir / "in.po", dir / "link.po"); }), kWriteError);
+    EXPECT_TRUE(Snapshot(disk.Path()).empty());
+    EXPECT_TRUE(Exists(dir / "link.po"));
+}
+
+// The same conversion fits once there is room: the failures above are the disk's.
+TEST(ConvertDiskFull, ConvertsWhenThereIsRoom)
+{
+    TSmallDisk disk("1m");
+    SKIP_UNLESS_MOUNTED(disk);
+    WriteFile(disk / "cat.po", ManyShortLines());
+    ConvertTranslationFile(disk / "cat.po", disk / "cat.po");
+    EXPECT_EQ(ReadFile(disk / "cat.po"), ManyShortLines("\r\n"));
+}
+
+TEST(ConvertWriteError, DeviceThatIsFull)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { ConvertTranslationFile(dir / "in.po", "/dev/full"); }), kWriteError);
+}
+
+// ---- What stays of an existing output ----
+
+TEST(ConvertExistingOutput, KeepsOwnerModeAndHardLinks)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    ASSERT_EQ(chmod((dir / "out.po").c_str(), 0640), 0);
+    ASSERT_EQ(link((dir / "out.po").c_str(), (dir / "other name.po").c_str()), 0);
+    if (geteuid() == 0) { // only root can give the file to someone else
+        ASSERT_EQ(chown((dir / "out.po").c_str(), 65534, 65534), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &before), 0);
+
+    ConvertTranslationFile(dir / "in.po", dir / "out.po");
+
+    struct stat after;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadFile(dir / "other name.po"), kEntryConverted);
+}
+
+TEST(ConvertExistingOutput, SymbolicLinkStaysALinkAndItsTargetGetsTheText)
+{
+    TTempDir dir;
+    ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "real/out.po", "old\n");
+    ASSERT_EQ(symlink("real/out.po", (dir / "out.po").c_str()), 0);
+    ConvertTranslationFile(dir / "in.po", dir / "out.po");
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{
+                                         {"in.po", kEntry},
+                                         {"out.po", "-> real/out.po"},
+                                         {"real", "(folder or device)"},
+                                         {"real/out.po", kEntryConverted},
+                                     }));
+}
+
+TEST(ConvertExistingOutput, DanglingLinkGetsItsTargetMade)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    ASSERT_EQ(symlink("new.po", (dir / "out.po").c_str()), 0);
+    ConvertTranslationFile(dir / "in.po", dir / "out.po");
+    EXPECT_EQ(ReadFile(dir / "new.po"), kEntryConverted);
+}
+
+TEST(ConvertExistingOutput, NullDeviceIsWrittenNotReplaced)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    ConvertTranslationFile(dir / "in.po", "/dev/null");
+    struct stat status;
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+TEST(ConvertExistingOutput, PipeIsWrittenNotReplaced)
+{
+    TTempDir dir;
+    const std::string text = ManyShortLines(); // more than a pipe holds at once
+    WriteFile(dir / "in.po", text);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+
+    std::string received;
+    std::thread reader([&] {
+        const int handle = open((dir / "pipe").c_str(), O_RDONLY);
+        char block[4096];
+        for (ssize_t count; (count = read(handle, block, sizeof block)) > 0;)
+            received.append(block, static_cast<std::size_t>(count));
+        close(handle);
+    });
+    ConvertTranslationFile(dir / "in.po", dir / "pipe");
+    reader.join();
+
+    EXPECT_EQ(received, ManyShortLines("\r\n"));
+    struct stat status;
+    ASSERT_EQ(lstat((dir / "pipe").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The string list's text-to-lines and lines-to-text rules, in memory and
+// through files, and the compact index it keeps.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/offsets.h"
+#include "platform/rtl/strings.h"
+#include "tests/convert/test_files.h"
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines LinesOf(const TStringList& list)
+{
+    Lines lines;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        lines.emplace_back(list[i]);
+    return lines;
+}
+
+TStringList ListOf(const Lines& lines)
+{
+    TStringList list;
+    for (const std::string& line : lines)
+        list.Add(line);
+    return list;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    Lines lines;
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+// A CR LF across the 16-byte blocks that breaks are searched in.
+const std::string kFifteen(15, 'x');
+
+const TextCase kTextCases[] = {
+    {"EmptyTextNoLines", "", {}},
+    {"LastLineWithoutBreak", "a\nb", {"a", "b"}},
+    {"BreakAtEndAddsNoLine", "a\n", {"a"}},
+    {"OnlyABreak", "\n", {""}},
+    {"LF", "a\nb\n", {"a", "b"}},
+    {"CRLF", "a\r\nb\r\n", {"a", "b"}},
+    {"LoneCR", "a\rb\r", {"a", "b"}},
+    {"LFThenCRGivesEmptyLine", "a\n\rb", {"a", "", "b"}},
+    {"CRThenCRLF", "a\r\r\nb", {"a", "", "b"}},
+    {"EmptyLines", "\n\r\n\r\n", {"", "", ""}},
+    {"NulIsContent", "a\0b\nc\0"s, {"a\0b"s, "c\0"s}},
+    {"OnlyNuls", "\0\0"s, {"\0\0"s}},
+    {"ByteOrderMarkKept", "\xEF\xBB\xBFmsgid \"\"\n", {"\xEF\xBB\xBFmsgid \"\""}},
+    {"OtherBreaksAreContent", "a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d", {"a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d"}},
+    {"CRLFAcrossBlocks", kFifteen + "\r\n" + kFifteen + "\r" + kFifteen + "\n\r", {kFifteen, kFifteen, kFifteen, ""}},
+    {"ManyEmptyLines", std::string(40, '\n'), Lines(40, "")},
+};
+
+class TextToLines : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextToLines, SplitsAsTheRuleSays)
+{
+    TStringList list;
+    list.SetText(GetParam().text);
+    EXPECT_EQ(LinesOf(list), GetParam().lines);
+}
+
+TEST_P(TextToLines, LoadsTheSameFromAFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", GetParam().text);
+    TStringList list;
+    list.LoadFromFile(dir / "in.po");
+    EXPECT_EQ(LinesOf(list), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextToLines, testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return info.param.name; });
+
+struct LinesCase {
+    const char* name;
+    Lines lines;
+    std::string text;
+};
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
+const LinesCase kLinesCases[] = {
+    {"NoLinesNoText", {}, ""},
+    {"EmptyLine", {""}, "\r\n"},
+    {"EveryLineEndsInCRLF", {"a", "b"}, "a\r\nb\r\n"},
+    {"NulKept", {"a\0b"s}, "a\0b\r\n"s},
+    {"BreaksInsideALineWrittenAsTheyAre", {"x\ny", "z\r", "\n"}, "x\ny\r\nz\r\r\n\n\r\n"},
+};
+
+class LinesToText : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(LinesToText, EndsEveryLineWithCRLF)
+{
+    const TStringList list = ListOf(GetParam().lines);
+    EXPECT_EQ(list.GetText(), GetParam().text);
+    EXPECT_EQ(list.TextSize(), GetParam().text.size());
+    EXPECT_EQ(LinesOf(list), GetParam().lines); // added lines read back as given
+}
+
+TEST_P(LinesToText, SavesTheSameToAFile)
+{
+    TTempDir dir;
+    ListOf(GetParam().lines).SaveToFile(dir / "out.po");
+    EXPECT_EQ(ReadFile(dir / "out.po"), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinesToText, testing::ValuesIn(kLinesCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Loaded text is saved with its breaks rewritten; a list whose breaks are all
+// CR LF already is written as it is. Both ways must give the same bytes.
+TEST(StringListRoundTrip, RewritesEveryBreakAsCRLF)
+{
+    const std::string longLine(300000, 'x'); // longer than the block text is written in
+    const struct {
+        std::string read, written;
+    } cases[] = {
+        {"a\nb", "a\r\nb\r\n"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\rb\n\r", "a\r\nb\r\n\r\n"},
+        {longLine + "\n" + longLine + "\ny\n", longLine + "\r\n" + longLine + "\r\ny\r\n"},
+    };
+    TTempDir dir;
+    for (const auto& c : cases) {
+        TStringList list;
+        list.SetText(c.read);
+        EXPECT_EQ(list.GetText(), c.written);
+        WriteFile(dir / "in.po", c.read);
+        list.LoadFromFile(dir / "in.po");
+        list.SaveToFile(dir / "out.po");
+        EXPECT_EQ(ReadFile(dir / "out.po"), c.written) << c.read.substr(0, 20);
+    }
+}
+
+TEST(StringListRoundTrip, LoadReplacesWhatTheListHeld)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", "new\n");
+    TStringList list = ListOf({"old", "lines"});
+    list.LoadFromFile(dir / "in.po");
+    EXPECT_EQ(LinesOf(list), Lines{"new"});
+    EXPECT_EQ(list.GetText(), "new\r\n");
+}
+
+// Eight-bit words make the carries happen after 256 instead of 4 GiB.
+TEST(OffsetList, KeepsValuesBeyondTheRangeOfItsWords)
+{
+    const std::vector<std::uint64_t> values = {0, 5, 255, 256, 256, 300, 1000, 1000, 70000, 70001};
+    TOffsetList<std::uint8_t> list;
+    for (std::uint64_t v : values)
+        list.push_back(v);
+    ASSERT_EQ(list.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(list[i], values[i]) << i;
+
+    list.RewriteAll([](std::uint64_t v) { return v * 3 + 1; });
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(list[i], values[i] * 3 + 1) << i;
+    EXPECT_EQ(list.back(), 70001u * 3 + 1);
+}
+
+TEST(ByteBuffer, KeepsItsBytesWhileGrowingIntoMappedMemory)
+{
+    TByteBuffer buffer;
+    std::string expected;
+    for (int step = 0; step < 40; ++step) { // from malloc to mapped blocks, moved by mremap
+        const std::string piece(1 << 18, static_cast<char>('a' + step % 26));
+        buffer.append(piece);
+        expected += piece;
+    }
+    ASSERT_EQ(buffer.size(), expected.size());
+    EXPECT_TRUE(buffer.view() == expected);
+
+    TByteBuffer moved = std::move(buffer);
+    EXPECT_TRUE(moved.view() == expected);
+    EXPECT_EQ(buffer.size(), 0u);
+}
+
+} // namespace

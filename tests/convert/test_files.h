@@ -1,0 +1,53 @@
+#pragma once
+// Files and folders for tests: a temporary folder, whole-file reads and writes.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// A one-line catalogue, and what it converts to.
+inline const std::string kEntry = "msgid \"%s\"\n";
+inline const std::string kEntryConverted = "msgid \"%1\"\r\n";
+
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + '/' + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path); // the name itself, a dangling link included
+
+// A catalogue of tests/fixtures, e.g. "sq.po" or "expected/sq.po".
+std::string Fixture(const std::string& name);
+
+// Every name below `folder` with the content of the files and the target of
+// the links: compared before and after, it shows what changed or was left.
+std::map<std::string, std::string> Snapshot(const std::string& folder);
+
+// The message of the error of type E that `run` raises; a failure if none.
+template <class E>
+std::string MessageOf(const std::function<void()>& run)
+{
+    try {
+        run();
+        ADD_FAILURE() << "no error raised";
+    } catch (const E& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "another error raised: " << e.what();
+    }
+    return {};
+}
