@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/sets.h"
+#include "platform/ui/classes.h"
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -36,3 +38,97 @@ struct TMessageBoxRequest {
 // Pass an empty function to show real boxes again.
 using TMessageBoxHook = std::function<TModalResult(const TMessageBoxRequest&)>;
 void SetMessageBoxHook(TMessageBoxHook hook);
+
+// Shows a message box through the hook when one is set, otherwise for real; the
+// application's error box goes through here too.
+TModalResult ShowMessageBox(const TMessageBoxRequest& request);
+
+// The caption MessageDlg gives a message type: "Warning", "Error", "Information",
+// "Confirm"; for mtCustom the application title.
+std::string MessageDlgCaption(TMsgDlgType type);
+
+// ---- file dialogs -----------------------------------------------------------
+
+enum TOpenOption {
+    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
+    ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
+    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent,
+    ofForceShowHidden
+};
+using TOpenOptions = TSet<TOpenOption>;
+inline constexpr std::string_view TOpenOptionNames[] = {
+    "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
+    "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
+    "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
+    "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent",
+    "ofForceShowHidden"};
+inline constexpr TEnumType TOpenOptionType{"TOpenOption", TOpenOptionNames};
+
+// One entry of a dialog filter: "Text files|*.txt;*.text|All|*" holds two.
+struct TFileFilter {
+    std::string Name;
+    std::vector<std::string> Masks;
+    bool operator==(const TFileFilter&) const = default;
+};
+std::vector<TFileFilter> ParseFileFilter(const std::string& filter);
+
+class TCommonDialog : public TComponent {
+public:
+    using TComponent::TComponent;
+    static TClass StaticClass();
+    TClass ClassType() const override { return StaticClass(); }
+    // Shows the dialog modally; true when the user confirmed.
+    virtual bool Execute() = 0;
+};
+
+// The open-file dialog, on the toolkit's own file dialog. DefaultExt, with or
+// without its leading dot, is appended to a chosen name that has no extension.
+// ofFileMustExist and ofPathMustExist refuse names that do not exist; a save
+// dialog asks about replacing a file only with ofOverwritePrompt.
+class TOpenDialog : public TCommonDialog {
+public:
+    explicit TOpenDialog(TComponent* owner);
+    static TClass StaticClass();
+    TClass ClassType() const override { return StaticClass(); }
+    bool Execute() override;
+
+    const std::string& GetDefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(const std::string& v) { defaultExt_ = v; }
+    const std::string& GetFileName() const { return fileName_; }
+    void SetFileName(const std::string& v) { fileName_ = v; }
+    const std::string& GetFilter() const { return filter_; }
+    void SetFilter(const std::string& v) { filter_ = v; }
+    int GetFilterIndex() const { return filterIndex_; } // 1-based
+    void SetFilterIndex(int v) { filterIndex_ = v; }
+    const std::string& GetInitialDir() const { return initialDir_; }
+    void SetInitialDir(const std::string& v) { initialDir_ = v; }
+    TOpenOptions GetOptions() const { return options_; }
+    void SetOptions(TOpenOptions v) { options_ = v; }
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& v) { title_ = v; }
+
+protected:
+    bool Run(bool save);
+
+private:
+    std::string defaultExt_, fileName_, filter_, initialDir_, title_;
+    int filterIndex_ = 1;
+    TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+    using TOpenDialog::TOpenDialog;
+    static TClass StaticClass();
+    TClass ClassType() const override { return StaticClass(); }
+    bool Execute() override;
+};
+
+// Test seam: while a hook is set, Execute calls it instead of showing a dialog.
+// The hook stands in for the whole dialog and its user: it sees the dialog's
+// settings (a TSaveDialog is told apart with dynamic_cast), may set FileName and
+// FilterIndex, and returns true to confirm. Pass an empty function to show real
+// dialogs again.
+using TFileDialogHook = std::function<bool(TOpenDialog&)>;
+void SetFileDialogHook(TFileDialogHook hook);

@@ -1,11 +1,16 @@
 // The classes of the desktop layer that templates may name. Registered on the
 // first class lookup rather than by static initialisers, which a linker may drop
 // from a static library.
+#include "platform/ui/actnlist.h"
 #include "platform/ui/classes.h"
+#include "platform/ui/dialogs.h"
 
 void RegisterLayerClasses()
 {
     RegisterClasses({
         TComponent::StaticClass(),
+        TAction::StaticClass(),
+        TOpenDialog::StaticClass(),
+        TSaveDialog::StaticClass(),
     });
 }

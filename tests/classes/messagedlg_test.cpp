@@ -1,0 +1,184 @@
+// The classic message dialog: captions by type, what reaches the hook, and real
+// QMessageBoxes answered from inside their own event loop.
+#include "platform/ui/dialogs.h"
+#include "tests/dialogs/modal_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// Installs a hook for one test that records the request and answers with `answer`.
+class HookedBoxes {
+public:
+    explicit HookedBoxes(TModalResult answer)
+    {
+        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+            seen.push_back(r);
+            return answer;
+        });
+    }
+    ~HookedBoxes() { SetMessageBoxHook({}); }
+    std::vector<TMessageBoxRequest> seen;
+};
+
+struct CaptionCase {
+    TMsgDlgType type;
+    const char* caption;
+};
+
+class CaptionTest : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(CaptionTest, MessageDlgCaptionsByTypeAndPassesTheRequestOn)
+{
+    HookedBoxes boxes(mrNo);
+    EXPECT_EQ(MessageDlg("Replace it?", GetParam().type, {mbYes, mbNo}, 0), mrNo);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].Caption, GetParam().caption);
+    EXPECT_EQ(boxes.seen[0].Text, "Replace it?");
+    EXPECT_EQ(boxes.seen[0].Type, GetParam().type);
+    EXPECT_EQ(boxes.seen[0].Buttons, (TMsgDlgButtons{mbYes, mbNo}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CaptionTest,
+                         ::testing::Values(CaptionCase{mtWarning, "Warning"}, CaptionCase{mtError, "Error"},
+                                           CaptionCase{mtInformation, "Information"},
+                                           CaptionCase{mtConfirmation, "Confirm"}));
+
+// What a real box showed, and the button the test pressed.
+struct TShownBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons; // captions
+    QString defaultButton, escapeButton;
+};
+
+TShownBox Inspect(QMessageBox& box)
+{
+    TShownBox shown{box.windowTitle(), box.text(), box.icon(), box.textFormat(), {}, {}, {}};
+    for (QAbstractButton* b : box.buttons())
+        shown.buttons << b->text();
+    if (box.defaultButton())
+        shown.defaultButton = box.defaultButton()->text();
+    if (box.escapeButton())
+        shown.escapeButton = box.escapeButton()->text();
+    return shown;
+}
+
+QAbstractButton* ButtonCaptioned(QMessageBox& box, const QString& caption)
+{
+    for (QAbstractButton* b : box.buttons())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+// Shows MessageDlg for real and presses the button captioned `press` (or Esc when empty).
+std::pair<TModalResult, TShownBox> ShowAndPress(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                                const QString& press)
+{
+    TShownBox shown;
+    TModalAnswer answer([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (!box)
+            return;
+        shown = Inspect(*box);
+        if (press.isEmpty())
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (QAbstractButton* b = ButtonCaptioned(*box, press))
+            b->click();
+    });
+    TModalResult result = MessageDlg(text, type, buttons, 0);
+    EXPECT_TRUE(answer.Answered());
+    return {result, shown};
+}
+
+TEST(MessageDlgShown, HasTitleIconPlainTextAndTheAskedButtons)
+{
+    auto [result, shown] = ShowAndPress("<b>not bold</b>", mtWarning, {mbYes, mbNo, mbCancel}, "&No");
+    EXPECT_EQ(result, mrNo);
+    EXPECT_EQ(shown.title, "Warning");
+    EXPECT_EQ(shown.text, "<b>not bold</b>");
+    EXPECT_EQ(shown.format, Qt::PlainText);
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.buttons.size(), 3);
+    EXPECT_TRUE(shown.buttons.contains("&Yes") && shown.buttons.contains("&No") && shown.buttons.contains("Cancel"));
+    EXPECT_EQ(shown.defaultButton, "&Yes");
+    EXPECT_EQ(shown.escapeButton, "Cancel");
+}
+
+struct IconCase {
+    TMsgDlgType type;
+    QMessageBox::Icon icon;
+};
+
+TEST(MessageDlgShown, IconFollowsTheType)
+{
+    for (IconCase c : {IconCase{mtError, QMessageBox::Critical}, IconCase{mtInformation, QMessageBox::Information},
+                       IconCase{mtConfirmation, QMessageBox::Question}, IconCase{mtCustom, QMessageBox::NoIcon}}) {
+        auto [result, shown] = ShowAndPress("x", c.type, {mbOK}, "OK");
+        EXPECT_EQ(shown.icon, c.icon) << c.type;
+        EXPECT_EQ(result, mrOk);
+    }
+}
+
+struct ButtonCase {
+    TMsgDlgBtn button;
+    const char* caption;
+    TModalResult result;
+};
+
+const ButtonCase kButtonCases[] = {
+    {mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},           {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel}, {mbAbort, "&Abort", mrAbort},  {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},       {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
+};
+
+TEST(MessageDlgShown, EachButtonReturnsItsModalResult)
+{
+    for (const ButtonCase& c : kButtonCases) {
+        auto [result, shown] = ShowAndPress("x", mtConfirmation, {c.button, mbHelp}, c.caption);
+        EXPECT_EQ(result, c.result) << c.caption;
+        EXPECT_TRUE(shown.buttons.contains(c.caption)) << c.caption;
+        EXPECT_TRUE(shown.buttons.contains("&Help")) << c.caption;
+    }
+}
+
+TEST(MessageDlgShown, EscapeChoosesCancelThenNoThenOK)
+{
+    EXPECT_EQ(ShowAndPress("x", mtConfirmation, {mbYes, mbNo, mbCancel}, "").first, mrCancel);
+    EXPECT_EQ(ShowAndPress("x", mtConfirmation, {mbYes, mbNo}, "").first, mrNo);
+    EXPECT_EQ(ShowAndPress("x", mtInformation, {mbOK}, "").first, mrOk);
+}
+
+TEST(MessageDlgShown, HelpDoesNotCloseTheBox)
+{
+    int shows = 0;
+    std::function<void()> press = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(5, press);
+            return;
+        }
+        ++shows;
+        if (QAbstractButton* b = ButtonCaptioned(*box, shows == 1 ? "&Help" : "OK"))
+            b->click();
+        else
+            box->reject();
+        if (shows == 1)
+            QTimer::singleShot(5, press);
+    };
+    QTimer::singleShot(5, press);
+    EXPECT_EQ(MessageDlg("x", mtInformation, {mbOK, mbHelp}, 0), mrOk);
+    EXPECT_EQ(shows, 2);
+}
+
+} // namespace
