@@ -75,7 +75,8 @@ std::vector<TFileFilter> ParseFileFilter(const std::string& filter)
             for (std::string& mask : Split(parts[i + 1], ';'))
                 if (!mask.empty())
                     f.Masks.push_back(std::move(mask));
-        filters.push_back(std::move(f));
+        if (!f.Name.empty() || !f.Masks.empty()) // a trailing "||" adds nothing
+            filters.push_back(std::move(f));
     }
     return filters;
 }

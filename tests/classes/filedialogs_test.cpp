@@ -32,7 +32,7 @@ TEST(FileFilter, SplitsIntoNamedMaskLists)
         {"Text files (*.txt)|*.txt|All|*", {{"Text files (*.txt)", {"*.txt"}}, {"All", {"*"}}}},
         {"Catalogues|*.po;*.pot", {{"Catalogues", {"*.po", "*.pot"}}}},
         {"Name only", {{"Name only", {}}}},
-        {"Odd|*.a||", {{"Odd", {"*.a"}}, {"", {}}}},
+        {"Odd|*.a||", {{"Odd", {"*.a"}}}},
     };
     for (const FilterCase& c : cases)
         EXPECT_EQ(ParseFileFilter(c.filter), c.parsed) << c.filter;
