@@ -1,10 +1,10 @@
 #include "convert/RenumberPlaceholders.h"
 
-#include <charconv>
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "convert/ParameterCounter.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -18,18 +18,24 @@ bool ResetsCounter(std::string_view line)
 // start in the text that holds all the lines, or the text's end: lines
 // without one, most of them, are copied whole.
 void RenumberLine(std::string_view line, const char*& percent, const char* textEnd,
-                  std::int32_t& counter, TByteBuffer& out)
+                  TParameterCounter& counter, TByteBuffer& out)
 {
     const char* const end = line.data() + line.size();
     const char* copied = line.data();
     while (percent < end) {
         const char* next = percent + 1;
         if (next < end && (*next == 'd' || *next == 'c' || *next == 's')) {
-            out.append(copied, next - copied);
-            char* digits = out.reserveTail(16);
-            out.resize(out.size() + (std::to_chars(digits, digits + 16, counter).ptr - digits));
-            // Past 2^31 - 1 the 32-bit counter wraps round.
-            counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1);
+            // What comes before the number is mostly short, as between
+            // adjacent placeholders: copied as a fixed 16 bytes where they
+            // are there to read, the excess overwritten next.
+            const std::size_t kept = next - copied;
+            char* to = out.reserveTail(std::max<std::size_t>(kept, 16) + TParameterCounter::kRoom);
+            if (kept <= 16 && textEnd - copied >= 16)
+                std::memcpy(to, copied, 16);
+            else
+                std::memcpy(to, copied, kept);
+            out.resize(out.size() + kept + counter.CopyTo(to + kept));
+            counter.Next();
             copied = ++next; // the replaced byte is still the one read
         }
         // The byte after a '%' may itself be the '%' of the next pair, and
@@ -56,10 +62,13 @@ void RenumberPlaceholders(TStringList& lines)
     const void* hit = std::memchr(first.data(), '%', textEnd - first.data());
     const char* percent = hit ? static_cast<const char*>(hit) : textEnd;
 
-    std::int32_t counter = 1;
+    TParameterCounter counter;
     lines.ReplaceAll([&](std::string_view line, TByteBuffer& out) {
         if (ResetsCounter(line))
-            counter = 1;
-        RenumberLine(line, percent, textEnd, counter, out);
+            counter.Reset();
+        if (percent >= line.data() + line.size()) // most lines hold no '%'
+            out.append(line);
+        else
+            RenumberLine(line, percent, textEnd, counter, out);
     });
 }

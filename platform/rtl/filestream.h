@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class TByteBuffer;
+#include "platform/rtl/bytebuffer.h"
 
 enum class TFileMode {
     fmOpenRead, // read an existing file; other readers allowed, writers denied

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/rtl/hugepages.h"
+#include "platform/rtl/blockarray.h"
 
 template <class Low = std::uint32_t>
 class TOffsetList {
@@ -45,7 +45,8 @@ public:
 
     std::uint64_t back() const { return (*this)[size() - 1]; }
 
-    // Replaces every value, first to last, by next(value); the new values
+    // Replaces every value, first to last, by next(before, value), where
+    // `before` is the old value ahead of it (0 for the first); the new values
     // must not decrease either. The storage is reused.
     template <class Next>
     void RewriteAll(Next&& next)
@@ -57,10 +58,13 @@ public:
         const std::size_t oldCarryCount = carries_.size();
         std::vector<std::size_t> carries;
         std::size_t oldHigh = 0;
+        std::uint64_t before = 0;
         for (std::size_t i = 0; i < count; ++i) {
             while (oldHigh < oldCarryCount && oldCarries[oldHigh] <= i) [[unlikely]]
                 ++oldHigh;
-            const std::uint64_t value = next(static_cast<std::uint64_t>(oldHigh) << kLowBits | low[i]);
+            const std::uint64_t old = static_cast<std::uint64_t>(oldHigh) << kLowBits | low[i];
+            const std::uint64_t value = next(before, old);
+            before = old;
             if (value >> kLowBits > carries.size()) [[unlikely]]
                 Carry(carries, value >> kLowBits, i);
             low[i] = static_cast<Low>(value);
@@ -76,6 +80,6 @@ private:
         carries.resize(high, index);
     }
 
-    std::vector<Low, THugePageAllocator<Low>> low_;
+    TBlockArray<Low> low_;
     std::vector<std::size_t> carries_; // carries_[k]: first entry at or above (k + 1) << kLowBits
 };

@@ -30,11 +30,6 @@ void TStringList::SplitLines()
 {
     // The bytes stay where they are; only where each break ends is noted.
     const std::string_view text = bytes_.view();
-    // Counting first spares the index the copies of growing: it may be the
-    // larger part of a text of empty lines.
-    std::size_t breaks = 0;
-    ForEachBreakByte(text, [&breaks](std::size_t) { ++breaks; });
-    ends_.reserve(breaks + 1);
     std::size_t start = 0;
     std::uint64_t breakBytes = 0;
     bool crlfOnly = true;

@@ -33,10 +33,8 @@ public:
     {
         TByteBuffer replaced;
         replaced.reserve(ByteCount() + ByteCount() / 16 + 2 * Count() + 64);
-        std::uint64_t begin = 0;
-        ends_.RewriteAll([&](std::uint64_t end) {
+        ends_.RewriteAll([&](std::uint64_t begin, std::uint64_t end) {
             write(Line(begin, end), replaced);
-            begin = end;
             replaced.append(kLineBreak);
             return replaced.size();
         });

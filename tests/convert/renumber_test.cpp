@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/ParameterCounter.h"
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/strings.h"
 
@@ -147,6 +148,30 @@ TEST(RenumberList, LeavesAnEmptyListEmpty)
     RenumberPlaceholders(list);
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.GetText(), "");
+}
+
+// The text kept in step with the number, across every carry.
+TEST(ParameterCounter, TextIsTheDecimalNumber)
+{
+    TParameterCounter counter;
+    for (int n = 1; n <= 1000000; ++n, counter.Next())
+        ASSERT_EQ(counter.Text(), std::to_string(n));
+    counter.Next();
+    counter.Reset();
+    EXPECT_EQ(counter.Text(), "1");
+}
+
+TEST(ParameterCounter, WrapsRoundLikeASigned32BitNumber)
+{
+    TParameterCounter counter;
+    counter.Reset(2147483600);
+    for (long long n = 2147483600; n < 2147483647; ++n, counter.Next())
+        ASSERT_EQ(counter.Text(), std::to_string(n));
+    EXPECT_EQ(counter.Text(), "2147483647");
+    counter.Next();
+    EXPECT_EQ(counter.Text(), "-2147483648");
+    counter.Next();
+    EXPECT_EQ(counter.Text(), "-2147483647");
 }
 
 } // namespace

@@ -164,7 +164,12 @@ TEST(OffsetList, KeepsValuesBeyondTheRangeOfItsWords)
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(list[i], values[i]) << i;
 
-    list.RewriteAll([](std::uint64_t v) { return v * 3 + 1; });
+    std::vector<std::uint64_t> before;
+    list.RewriteAll([&before](std::uint64_t previous, std::uint64_t v) {
+        before.push_back(previous);
+        return v * 3 + 1;
+    });
+    EXPECT_EQ(before, (std::vector<std::uint64_t>{0, 0, 5, 255, 256, 256, 300, 1000, 1000, 70000}));
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(list[i], values[i] * 3 + 1) << i;
     EXPECT_EQ(list.back(), 70001u * 3 + 1);
