@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   fonts-wine
   xvfb xdotool x11-utils imagemagick
-  perl coreutils
+  perl coreutils time
 )
 
 missing=()
