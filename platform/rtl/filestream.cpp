@@ -25,16 +25,12 @@ namespace {
     throw EFCreateError(message);
 }
 
-// Locks the file for the mode, or closes it and raises the open error. Only a
-// lock held elsewhere fails: a file system without locks is used as it is.
-void LockOrRaise(int handle, TFileMode mode, const std::string& fileName)
+// Takes the mode's lock; false, with errno set, only if it is held elsewhere:
+// a file system without locks is used as it is.
+bool Lock(int handle, TFileMode mode)
 {
     const int operation = (mode == TFileMode::fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    if (flock(handle, operation) == 0 || errno != EWOULDBLOCK)
-        return;
-    const int error = errno;
-    close(handle);
-    RaiseOpenError(mode, fileName, error);
+    return flock(handle, operation) == 0 || errno != EWOULDBLOCK;
 }
 
 // The file a symbolic link points to, read against the link's folder; empty
@@ -78,14 +74,14 @@ void TFileStream::OpenForReading(const std::string& fileName)
         close(handle_);
         RaiseOpenError(mode_, fileName, EISDIR);
     }
-    LockOrRaise(handle_, mode_, fileName);
+    LockOrRaise(fileName);
 }
 
 void TFileStream::OpenForWriting(const std::string& fileName)
 {
     // Opening without O_TRUNC proves the file writable and leaves it whole.
     std::string path = fileName;
-    for (int attempt = 0; handle_ < 0; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         if (attempt > 40) // a chain of links, or a name that keeps changing
             RaiseOpenError(mode_, fileName, ELOOP);
         handle_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -105,7 +101,19 @@ void TFileStream::OpenForWriting(const std::string& fileName)
         if (std::string target = LinkTarget(path); !target.empty())
             path = std::move(target);
     }
-    LockOrRaise(handle_, mode_, fileName);
+    LockOrRaise(fileName);
+}
+
+void TFileStream::LockOrRaise(const std::string& fileName)
+{
+    if (Lock(handle_, mode_))
+        return;
+    const int error = errno;
+    close(handle_);
+    handle_ = -1;
+    if (!createdPath_.empty())
+        unlink(createdPath_.c_str());
+    RaiseOpenError(mode_, fileName, error);
 }
 
 TFileStream::~TFileStream()

@@ -40,6 +40,8 @@ public:
 private:
     void OpenForReading(const std::string& fileName);
     void OpenForWriting(const std::string& fileName);
+    // Takes the mode's lock, or undoes the open and raises its error.
+    void LockOrRaise(const std::string& fileName);
 
     int handle_ = -1;
     TFileMode mode_;
