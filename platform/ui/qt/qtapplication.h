@@ -1,0 +1,6 @@
+#pragma once
+// The Qt application object behind TApplication (qtapplication.cpp).
+
+#include "platform/ui/ws/wsforms.h"
+
+TWSApplication& QtApplication();

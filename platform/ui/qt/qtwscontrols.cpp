@@ -1,0 +1,112 @@
+// Controls on Qt widgets: conversions between the layer's values and Qt's, the shared
+// native widget, and plain containers.
+#include "platform/ui/qt/qtwscontrols.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/qt/qtnativetesting.h"
+
+#include <QApplication>
+
+QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
+
+QFont ToQFont(const TFont& font)
+{
+    QFont result(ToQString(font.GetName()));
+    // Negative heights are the character height, positive ones the cell height.
+    result.setPixelSize(std::max(1, font.GetHeight() < 0 ? -font.GetHeight() : font.GetHeight()));
+    TFontStyles style = font.GetStyle();
+    result.setBold(style.Contains(fsBold));
+    result.setItalic(style.Contains(fsItalic));
+    result.setUnderline(style.Contains(fsUnderline));
+    result.setStrikeOut(style.Contains(fsStrikeOut));
+    return result;
+}
+
+namespace {
+
+// The desktop palette's role for each system colour index (clScrollBar = 0 ... clInfoBk = 24).
+constexpr QPalette::ColorRole kSystemRoles[] = {
+    QPalette::Button,        QPalette::Window,        QPalette::Highlight,     QPalette::Window,
+    QPalette::Window,        QPalette::Base,          QPalette::Shadow,        QPalette::WindowText,
+    QPalette::WindowText,    QPalette::HighlightedText, QPalette::Window,      QPalette::Window,
+    QPalette::Dark,          QPalette::Highlight,     QPalette::HighlightedText, QPalette::Window,
+    QPalette::Dark,          QPalette::PlaceholderText, QPalette::ButtonText, QPalette::WindowText,
+    QPalette::Light,         QPalette::Shadow,        QPalette::Midlight,      QPalette::ToolTipText,
+    QPalette::ToolTipBase,
+};
+
+QColor ToQColor(TColor color)
+{
+    if (color == clNone || color == clDefault)
+        return {};
+    if (IsSystemColor(color)) {
+        auto index = static_cast<std::size_t>(SystemColorIndex(color));
+        QPalette::ColorRole role = index < std::size(kSystemRoles) ? kSystemRoles[index] : QPalette::Window;
+        return QApplication::palette().color(QPalette::Active, role);
+    }
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+} // namespace
+
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color)
+{
+    QColor c = ToQColor(color);
+    if (!c.isValid())
+        return;
+    QPalette palette = widget->palette();
+    // Disabled widgets keep the desktop's look.
+    palette.setColor(QPalette::Active, role, c);
+    palette.setColor(QPalette::Inactive, role, c);
+    widget->setPalette(palette);
+}
+
+QWidget* WidgetOf(TWSControl* control)
+{
+    auto* native = dynamic_cast<TQtNative*>(control);
+    return native ? native->Widget() : nullptr;
+}
+
+TQtEventHook::TQtEventHook(QWidget* widget, std::function<bool(QEvent*)> handler)
+    : QObject(widget), handler_(std::move(handler))
+{
+    widget->installEventFilter(this);
+}
+
+bool TQtEventHook::eventFilter(QObject* watched, QEvent* event)
+{
+    return watched == parent() && handler_(event);
+}
+
+namespace {
+
+class TQtContainer final : public TQtControl<TWSControl, QWidget> {
+public:
+    TQtContainer(TWSControl* parent, TWSControlEvents& events)
+        : TQtControl(new QWidget(WidgetOf(parent)), events, QPalette::WindowText, QPalette::Window, true)
+    {
+    }
+    void SetText(const std::string&) override {} // a container shows no text
+    // Not reached by Tab, but SetFocus and accelerators may still give it the focus.
+    void SetTabStop(bool tabStop) override { widget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
+};
+
+class TQtControls final : public TWSControls {
+public:
+    std::unique_ptr<TWSControl> CreateContainer(TWSControl* parent, TWSControlEvents& events) override
+    {
+        return std::make_unique<TQtContainer>(parent, events);
+    }
+};
+
+} // namespace
+
+TWSControls& WSControls()
+{
+    static TQtControls controls;
+    return controls;
+}
+
+QWidget* NativeWidgetForTesting(TControl* control) { return WidgetOf(control->GetHandle()); }

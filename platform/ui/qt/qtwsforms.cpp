@@ -1,0 +1,195 @@
+// Forms on top-level QWidgets. Keys pressed in a form's window go to the form before the
+// focused widget sees them (an application-wide event filter), because Tab order, the
+// default and cancel buttons and accelerators are the layer's own.
+#include "platform/ui/qt/qtapplication.h"
+#include "platform/ui/qt/qtwscontrols.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+namespace {
+
+// The top-level widget of a form; it tells the form about its close box and about
+// moves and resizes the window manager or the user made.
+class TQtWindowWidget final : public QWidget {
+public:
+    explicit TQtWindowWidget(TWSControlEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {}
+    TWSControlEvents& Events() const { return events_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore(); // the form decides: it hides itself
+        Deliver([this] { events_.WSCloseRequested(); });
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        if (event->spontaneous())
+            ReportBounds();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        if (event->spontaneous())
+            ReportBounds();
+    }
+
+private:
+    void ReportBounds()
+    {
+        Deliver([this] { events_.WSBoundsChanged({x(), y(), width(), height()}); });
+    }
+
+    TWSControlEvents& events_;
+};
+
+bool ToWSKey(const QKeyEvent* event, TWSKey& key)
+{
+    int code = event->key();
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    key.Shift = modifiers.testFlag(Qt::ShiftModifier) || code == Qt::Key_Backtab;
+    key.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+    key.Alt = modifiers.testFlag(Qt::AltModifier);
+    if (code == Qt::Key_Return || code == Qt::Key_Enter)
+        key.Key = vkReturn;
+    else if (code == Qt::Key_Escape)
+        key.Key = vkEscape;
+    else if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        key.Key = vkTab;
+    else if (key.Alt && code >= Qt::Key_A && code <= Qt::Key_Z)
+        key.Key = 'A' + (code - Qt::Key_A);
+    else if (key.Alt && code >= Qt::Key_0 && code <= Qt::Key_9)
+        key.Key = '0' + (code - Qt::Key_0);
+    else
+        return false; // typing goes straight to the focused widget
+    return true;
+}
+
+// Offers keys to the form whose window they were pressed in. ShortcutOverride asks only
+// whether the form wants the key (so no Qt shortcut takes it); the key press performs it.
+class TQtKeyRouter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
+            return false;
+        auto* window = dynamic_cast<TQtWindowWidget*>(static_cast<QWidget*>(watched)->window());
+        TWSKey key;
+        if (!window || !ToWSKey(static_cast<QKeyEvent*>(event), key))
+            return false;
+        bool handled = false;
+        Deliver([&] { handled = window->Events().WSDialogKey(key, press); });
+        if (handled)
+            event->accept();
+        return handled;
+    }
+};
+
+void InstallKeyRouter()
+{
+    static QPointer<TQtKeyRouter> router;
+    if (!router) {
+        router = new TQtKeyRouter(qApp);
+        qApp->installEventFilter(router);
+    }
+}
+
+// Flags for a border style: dialogs and fixed windows get a close box only.
+Qt::WindowFlags WindowFlagsFor(TBorderStyle style)
+{
+    switch (style) {
+    case bsNone:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case bsDialog:
+    case bsSingle:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowCloseButtonHint;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    case bsSizeable:
+        break;
+    }
+    return Qt::Window;
+}
+
+bool FixedSize(TBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
+
+class TQtWindow final : public TQtControl<TWSWindow, TQtWindowWidget> {
+public:
+    explicit TQtWindow(TWSControlEvents& events)
+        : TQtControl(new TQtWindowWidget(events), events, QPalette::WindowText, QPalette::Window, true)
+    {
+        InstallKeyRouter();
+    }
+
+    void SetParent(TWSControl*) override {} // a window has none
+    void SetBounds(const TWSRect& r) override
+    {
+        bounds_ = r;
+        widget()->move(r.Left, r.Top);
+        ApplySize();
+    }
+    void SetText(const std::string& text) override { widget()->setWindowTitle(ToQString(text)); }
+    void SetTabStop(bool) override {}
+    void SetFocus() override { Activate(); }
+    void SetBorderStyle(TBorderStyle style) override
+    {
+        bool shown = widget()->isVisible();
+        fixed_ = FixedSize(style);
+        widget()->setWindowFlags(WindowFlagsFor(style)); // hides the window
+        ApplySize();
+        if (shown)
+            widget()->show();
+    }
+    void Activate() override
+    {
+        widget()->raise();
+        widget()->activateWindow();
+    }
+    void SetTabChain(const std::vector<TWSControl*>& chain) override
+    {
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
+    }
+
+private:
+    void ApplySize()
+    {
+        if (fixed_) {
+            widget()->setFixedSize(bounds_.Width, bounds_.Height);
+            return;
+        }
+        widget()->setMinimumSize(0, 0);
+        widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget()->resize(bounds_.Width, bounds_.Height);
+    }
+
+    TWSRect bounds_;
+    bool fixed_ = false;
+};
+
+class TQtForms final : public TWSForms {
+public:
+    std::unique_ptr<TWSWindow> CreateWindow(TWSControlEvents& events) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw Exception("A window was asked for before the application was initialised");
+        return std::make_unique<TQtWindow>(events);
+    }
+    TWSApplication& Application() override { return QtApplication(); }
+};
+
+} // namespace
+
+TWSForms& WSForms()
+{
+    static TQtForms forms;
+    return forms;
+}

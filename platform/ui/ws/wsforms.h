@@ -1,0 +1,44 @@
+#pragma once
+// The widgetset seam of forms and of the application: top-level windows, the
+// toolkit's application object and its event loop.
+
+#include "platform/ui/forms.h"
+#include "platform/ui/ws/wscontrols.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A form's top-level window. Its bounds are the client area; Left and Top place the window.
+class TWSWindow : public TWSControl {
+public:
+    // bsDialog, bsSingle, bsNone and bsToolWindow windows keep their size.
+    virtual void SetBorderStyle(TBorderStyle style) = 0;
+    virtual void Activate() = 0; // raise and take the keyboard
+    // The order Tab moves through the window's widgets, first to last (it wraps round).
+    virtual void SetTabChain(const std::vector<TWSControl*>& chain) = 0;
+};
+
+class TWSApplication {
+public:
+    virtual ~TWSApplication() = default;
+    // Creates the toolkit's application object, given only the program's name, and makes
+    // the bundled fonts known. Once; later calls do nothing.
+    virtual void Initialize() = 0;
+    virtual bool Initialized() const = 0;
+    // Frees the toolkit's application object; every native widget must be gone.
+    virtual void Finalize() = 0;
+    virtual void Run() = 0;  // the event loop, until Quit
+    virtual void Quit() = 0; // ends Run; does nothing when it is not running
+    virtual void ProcessMessages() = 0;
+    virtual TWSRect WorkArea() const = 0; // the primary screen less panels and docks
+};
+
+class TWSForms {
+public:
+    virtual ~TWSForms() = default;
+    virtual std::unique_ptr<TWSWindow> CreateWindow(TWSControlEvents& events) = 0;
+    virtual TWSApplication& Application() = 0;
+};
+
+TWSForms& WSForms();
