@@ -169,6 +169,12 @@ protected:
     {
         if (geteuid() != 0)
             GTEST_SKIP() << "needs root to run the program as another user";
+        for (std::filesystem::path folder = dir_.Path(); folder != folder.root_path();) {
+            folder = folder.parent_path();
+            struct stat status;
+            if (stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH))
+                GTEST_SKIP() << folder << " is closed to other users; set TMPDIR to an open folder";
+        }
         ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
         program_ = dir_ / "ordinex-convert";
         std::filesystem::copy_file(kProgram, program_);
