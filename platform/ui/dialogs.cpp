@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/forms.h"
 #include "platform/ui/ws/wsdialogs.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string MessageDlgCaption(TMsgDlgType type)
     case mtCustom:
         break;
     }
-    return std::string(); // the application title, once the application object exists
+    return Application ? Application->GetTitle() : std::string();
 }
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)

@@ -4,6 +4,8 @@
 #include "platform/ui/actnlist.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui/forms.h"
 
 void RegisterLayerClasses()
 {
@@ -12,5 +14,7 @@ void RegisterLayerClasses()
         TAction::StaticClass(),
         TOpenDialog::StaticClass(),
         TSaveDialog::StaticClass(),
+        TNotebook::StaticClass(),
     });
+    RegisterControlClasses();
 }

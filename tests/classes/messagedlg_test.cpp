@@ -1,6 +1,7 @@
 // The classic message dialog: captions by type, what reaches the hook, and real
 // QMessageBoxes answered from inside their own event loop.
 #include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
 #include "tests/dialogs/modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,18 @@ INSTANTIATE_TEST_SUITE_P(Types, CaptionTest,
                          ::testing::Values(CaptionCase{mtWarning, "Warning"}, CaptionCase{mtError, "Error"},
                                            CaptionCase{mtInformation, "Information"},
                                            CaptionCase{mtConfirmation, "Confirm"}));
+
+TEST(MessageDlg, CustomTypeIsCaptionedWithTheApplicationTitle)
+{
+    ASSERT_NE(Application, nullptr);
+    const std::string before = Application->GetTitle();
+    Application->SetTitle("Ordinex");
+    HookedBoxes boxes(mrOk);
+    MessageDlg("text", mtCustom, {mbOK}, 0);
+    Application->SetTitle(before);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].Caption, "Ordinex");
+}
 
 // What a real box showed, and the button the test pressed.
 struct TShownBox {
