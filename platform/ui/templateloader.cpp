@@ -114,7 +114,7 @@ public:
 private:
     [[noreturn]] void Fail(int line, const std::string& what) const { throw ETemplateError(tmpl_.fileName, line, what); }
 
-    // Runs step; an error of the component model becomes an error at this template line.
+    // Runs step; an error it raises becomes an error at this template line.
     template <class Step>
     void Guard(int line, Step step) const
     {
@@ -124,6 +124,8 @@ private:
             throw;
         } catch (const Exception& e) {
             Fail(line, e.Message);
+        } catch (const std::exception& e) { // from a property setter
+            Fail(line, e.what());
         }
     }
 
