@@ -370,10 +370,10 @@ TComponent* TComponent::FindComponent(std::string_view name) const
 
 void TComponent::InsertComponent(TComponent* component)
 {
-    if (component->owner_)
-        component->owner_->RemoveComponent(component);
     if (!component->name_.empty() && FindComponent(component->name_))
         throw EComponentError("a component named " + component->name_ + " already exists");
+    if (component->owner_)
+        component->owner_->RemoveComponent(component);
     components_.push_back(component);
     component->owner_ = this;
     Notification(component, opInsert);

@@ -93,10 +93,10 @@ TEST(Names, AreIdentifiersUniqueWithinTheirOwner)
     EXPECT_EQ(owner.FindComponent("_A1"), a);
     a->SetName(""); // unnamed is allowed, and never found
     EXPECT_EQ(owner.FindComponent(""), nullptr);
-    TComponent stray(nullptr);
-    stray.SetName("Beta");
-    EXPECT_THROW(owner.InsertComponent(&stray), EComponentError);
-    EXPECT_EQ(stray.GetOwner(), nullptr);
+    TComponent other(nullptr);
+    TTestItem* beta2 = Item(&other, "Beta");
+    EXPECT_THROW(owner.InsertComponent(beta2), EComponentError);
+    EXPECT_EQ(beta2->GetOwner(), &other); // stays where it was
 }
 
 TEST(Designing, AppliesToOwnedComponentsAndThoseCreatedLater)
