@@ -1,0 +1,65 @@
+// The application's default error reporting: one error box titled with the application
+// title, the message with the period rule, and the program going on.
+#include "platform/ui/stdctrls.h"
+#include "tests/controls/controltest.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ErrorBoxTest, ShowsTheMessageWithAPeriodWhenItsLastByteIsAboveThePeriod)
+{
+    struct Case {
+        std::string message, shown;
+    };
+    const Case cases[] = {
+        {"Cannot open file \"/tmp/in.po\". No such file or directory",
+         "Cannot open file \"/tmp/in.po\". No such file or directory."},
+        {"Translation file processed OK.", "Translation file processed OK."},
+        {"Is it there?", "Is it there?."}, // '?' is above '.'
+        {"Stop!", "Stop!"},                // '!' and ')' are below it
+        {"(none)", "(none)"},
+        {"Fichier \xC3\xA9", "Fichier \xC3\xA9."}, // the last byte read unsigned
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TMessageBoxRecorder boxes;
+        Application->ShowException(Exception(c.message));
+        ASSERT_EQ(boxes.Requests.size(), 1u);
+        EXPECT_EQ(boxes.Requests[0].Text, c.shown);
+        EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
+        EXPECT_EQ(boxes.Requests[0].Type, mtError);
+        EXPECT_EQ(boxes.Requests[0].Buttons, TMsgDlgButtons{mbOK});
+    }
+}
+
+TEST(ErrorBoxTest, AnErrorLeavingAClickHandlerIsShownOnceAndTheProgramGoesOn)
+{
+    TOwned<TForm> form(Create<TForm>(nullptr));
+    auto* button = Create<TButton>(form.get());
+    button->SetParent(form.get());
+    int clicks = 0;
+    button->OnClick = [&](TObject*) {
+        if (++clicks == 1)
+            throw std::runtime_error("Stream write error");
+    };
+    ShowActive(form.get());
+
+    TMessageBoxRecorder boxes;
+    QTest::mouseClick(Native(button), Qt::LeftButton);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Text, "Stream write error.");
+    EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
+
+    QTest::mouseClick(Native(button), Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_TRUE(form->Showing());
+}
+
+} // namespace
