@@ -80,7 +80,8 @@ public:
     void SetParent(TWSControl* parent) override
     {
         widget_->setParent(parent ? WidgetOf(parent) : nullptr);
-        widget_->setVisible(visible_); // Qt hides a widget it moves to another parent
+        if (parent) // Qt hides a widget it moves; without a parent it would show as a window
+            widget_->setVisible(visible_);
     }
     void SetBounds(const TWSRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
     void SetVisible(bool visible) override
