@@ -28,6 +28,8 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
+        // What the program says is not part of the measurement.
+        freopen("/dev/null", "w", stderr);
         execvp(argv[1], argv + 1);
         _exit(127);
     }

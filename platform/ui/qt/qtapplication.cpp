@@ -3,7 +3,6 @@
 #include "platform/ui/qt/qtapplication.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,17 +15,23 @@
 namespace {
 
 // Debian's fonts-wine: metric-compatible Tahoma and MS Sans Serif, in a folder fontconfig
-// does not search.
+// does not search. Only the faces the window templates name are registered, and the
+// families are taken from what registering reported: listing every installed family
+// would make Qt enumerate all of the system's fonts at start.
 constexpr const char* kWineFonts = "/usr/share/wine/fonts";
+constexpr const char* kWindowFontFiles[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
 
 void RegisterWindowFonts()
 {
-    QDir folder(QString::fromUtf8(kWineFonts));
-    for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(folder.filePath(file));
-    QStringList families = QFontDatabase::families();
+    QStringList registered;
+    for (const char* file : kWindowFontFiles) {
+        const int id = QFontDatabase::addApplicationFont(
+            QString::fromUtf8(kWineFonts) + QLatin1Char('/') + QString::fromUtf8(file));
+        if (id >= 0)
+            registered += QFontDatabase::applicationFontFamilies(id);
+    }
     for (const char* family : {"MS Sans Serif", "Tahoma"})
-        if (!families.contains(QString::fromUtf8(family)))
+        if (!registered.contains(QString::fromUtf8(family)))
             QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Sans Serif"));
 }
 
