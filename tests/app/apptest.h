@@ -4,7 +4,6 @@
 
 #include "app/Main_U.h"
 #include "lib/QMXFilenameEdit_U.h"
-#include "platform/rtl/modules.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/controls/controltest.h"
 #include "tests/convert/test_files.h"
@@ -14,12 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
-
-// The program's modules in its start-up order.
-std::span<const TModuleSteps> ProgramModules();
 
 // The catalogue the window converts by default: tests/fixtures/sq.po as default.po.
 inline const char* const kCatalogue = "sq.po";

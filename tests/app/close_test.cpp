@@ -1,6 +1,7 @@
 // Esc and the close box end the program. Each case runs the program's own tail in a
 // child process: Form1 made as the main form, the application's loop, and the steps
 // after it; the child exits with 0 only if the loop ended with the window gone.
+#include "app/OrdinexModules.h"
 #include "tests/app/apptest.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ constexpr int kLoopLimitMs = 10000; // the window is up within a second
     const bool gone = !Form1->Showing() && !Native(Form1)->isVisible();
     const bool terminated = Application->GetTerminated();
     DoneApplication();
-    RunShutDownSteps(ProgramModules());
+    RunShutDownSteps(OrdinexModules());
     if (!gone || !terminated) {
         std::fprintf(stderr, "the loop ended with the window %s and the application %s\n", gone ? "gone" : "shown",
                      terminated ? "terminated" : "running");
