@@ -280,7 +280,7 @@ void TControl::FontChanged()
     if (!inheritingFont_)
         parentFont_ = false; // a font of its own
     if (native_)
-        native_->SetFont(*font_);
+        native_->SetFont(font_->Value());
 }
 
 void TControl::SetText(const std::string& text)
@@ -331,7 +331,7 @@ void TControl::CreateHandle()
 
 void TControl::InitNative()
 {
-    native_->SetFont(*font_);
+    native_->SetFont(font_->Value());
     native_->SetColor(color_);
     native_->SetEnabled(enabled_);
     native_->SetBounds({left_, top_, width_, height_});

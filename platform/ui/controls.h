@@ -29,7 +29,6 @@ inline constexpr TEnumType TAnchorKindType{"TAnchorKind", TAnchorKindNames};
 
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl };
 using TShiftState = TSet<TShiftStateFlag>;
-constexpr int vkTab = 9, vkReturn = 13, vkEscape = 27;
 
 // Whether caption marks key ('A'..'Z', '0'..'9') as its accelerator: "&Open" marks 'O'.
 bool IsAccel(int key, const std::string& caption);
@@ -172,7 +171,8 @@ protected:
     void WSClicked() override {}
     void WSTextEdited(const std::string&) override {}
     void WSCloseRequested() override {}
-    bool WSDialogKey(const TWSKey&, bool) override { return false; }
+    bool WSDialogKey(const TWSKey&) override { return false; }
+    bool WSWantsDialogKey(const TWSKey&) override { return false; }
 
     bool visible_ = true;
     bool showing_ = false;

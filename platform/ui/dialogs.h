@@ -7,31 +7,14 @@
 
 #include "platform/rtl/sets.h"
 #include "platform/ui/classes.h"
+#include "platform/ui/ws/wsvalues.h"
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-enum TMsgDlgBtn {
-    mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp
-};
-using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-
-// Modal results.
-using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+// Message types, buttons, modal results and TMessageBoxRequest: platform/ui/ws/wsvalues.h.
 
 // Shows the classic message dialog: captioned "Warning", "Error", "Information"
 // or "Confirm" by type, the application title for mtCustom; returns the modal
 // result of the button pressed.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
-
-// What a message box was asked to show.
-struct TMessageBoxRequest {
-    std::string Caption;
-    std::string Text;
-    TMsgDlgType Type;
-    TMsgDlgButtons Buttons;
-};
 
 // Test seam: while a hook is set, message boxes (MessageDlg and the application's
 // error box) are not shown; the hook sees each request and returns the result.
@@ -49,14 +32,7 @@ std::string MessageDlgCaption(TMsgDlgType type);
 
 // ---- file dialogs -----------------------------------------------------------
 
-enum TOpenOption {
-    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
-    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
-    ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
-    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent,
-    ofForceShowHidden
-};
-using TOpenOptions = TSet<TOpenOption>;
+// TOpenOption, TFileFilter and the dialog request: platform/ui/ws/wsvalues.h.
 inline constexpr std::string_view TOpenOptionNames[] = {
     "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
     "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
@@ -65,12 +41,7 @@ inline constexpr std::string_view TOpenOptionNames[] = {
     "ofForceShowHidden"};
 inline constexpr TEnumType TOpenOptionType{"TOpenOption", TOpenOptionNames};
 
-// One entry of a dialog filter: "Text files|*.txt;*.text|All|*" holds two.
-struct TFileFilter {
-    std::string Name;
-    std::vector<std::string> Masks;
-    bool operator==(const TFileFilter&) const = default;
-};
+// "Text files|*.txt;*.text|All|*" holds two filters.
 std::vector<TFileFilter> ParseFileFilter(const std::string& filter);
 
 class TCommonDialog : public TComponent {

@@ -138,9 +138,16 @@ bool TCustomForm::BroadcastDialogKey(const TWinControl* parent, const TWSKey& ke
     return false;
 }
 
-bool TCustomForm::WSDialogKey(const TWSKey& key, bool perform)
+bool TCustomForm::WSDialogKey(const TWSKey& key)
 {
     bool handled = false;
-    SafeDispatch(this, [&] { handled = ProcessDialogKey(key, perform); });
+    SafeDispatch(this, [&] { handled = ProcessDialogKey(key, true); });
     return handled;
+}
+
+bool TCustomForm::WSWantsDialogKey(const TWSKey& key)
+{
+    bool wanted = false;
+    SafeDispatch(this, [&] { wanted = ProcessDialogKey(key, false); });
+    return wanted;
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 inline constexpr std::string_view TBorderStyleNames[] = {"bsNone",   "bsSingle",     "bsSizeable",
                                                          "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 inline constexpr TEnumType TBorderStyleType{"TBorderStyle", TBorderStyleNames};
@@ -91,7 +90,8 @@ protected:
     void WSFocusIn() override {}
     void WSBoundsChanged(const TWSRect& bounds) override;
     void WSCloseRequested() override;
-    bool WSDialogKey(const TWSKey& key, bool perform) override;
+    bool WSDialogKey(const TWSKey& key) override;
+    bool WSWantsDialogKey(const TWSKey& key) override;
 
 private:
     void PlaceOnScreen();

@@ -2,19 +2,11 @@
 // Colours and fonts as controls and templates name them.
 
 #include "platform/ui/classes.h"
+#include "platform/ui/ws/wsvalues.h"
 
-#include <cstdint>
 #include <string>
 
-// 0x00BBGGRR for a plain colour; a system colour (clBtnFace...) is clSystemColor | index
-// and is resolved by the widgetset from the desktop's palette.
-using TColor = std::int32_t;
-
-constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000);
-constexpr TColor SystemColor(int index) { return clSystemColor | index; }
-constexpr bool IsSystemColor(TColor color) { return (color & clSystemColor) == clSystemColor; }
-constexpr int SystemColorIndex(TColor color) { return color & 0xFF; }
-
+// TColor, system colours, clNone and clDefault: platform/ui/ws/wsvalues.h.
 constexpr TColor clScrollBar = SystemColor(0), clBackground = SystemColor(1), clActiveCaption = SystemColor(2),
                  clInactiveCaption = SystemColor(3), clMenu = SystemColor(4), clWindow = SystemColor(5),
                  clWindowFrame = SystemColor(6), clMenuText = SystemColor(7), clWindowText = SystemColor(8),
@@ -29,7 +21,6 @@ constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, cl
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
                  clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF;
-constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 
 // The colour names a Color property accepts in templates.
 extern const TIdentMap ColorIdents;
@@ -42,8 +33,6 @@ constexpr int ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, MAC_CHA
               EASTEUROPE_CHARSET = 238, RUSSIAN_CHARSET = 204, BALTIC_CHARSET = 186;
 extern const TIdentMap CharsetIdents;
 
-enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-using TFontStyles = TSet<TFontStyle>;
 inline constexpr std::string_view TFontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 inline constexpr TEnumType TFontStyleType{"TFontStyle", TFontStyleNames};
 
@@ -71,6 +60,8 @@ public:
     void SetStyle(TFontStyles style);
 
     bool operator==(const TFont& other) const;
+    // The font as a widgetset is given it.
+    TWSFont Value() const { return {name_, height_, charset_, color_, style_}; }
 
     TNotifyEvent OnChange;
 

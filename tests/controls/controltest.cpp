@@ -34,7 +34,7 @@ void ShowActive(TCustomForm* form)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << form->GetName();
 }
 
-QWidget* Native(TControl* control) { return NativeWidgetForTesting(control); }
+QWidget* Native(TControl* control) { return NativeWidgetForTesting(control->GetHandle()); }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {

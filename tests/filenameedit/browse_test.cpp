@@ -167,7 +167,7 @@ TEST(BrowseClick, AnErrorOfAClickedBrowseReachesTheErrorBox)
         fs::current_path("/");
         throw Exception("The dialog failed");
     });
-    QTest::mouseClick(NativeWidgetForTesting(form->feInput->pbBrowse), Qt::LeftButton);
+    QTest::mouseClick(NativeWidgetForTesting(form->feInput->pbBrowse->GetHandle()), Qt::LeftButton);
     EXPECT_EQ(answers.Calls.size(), 1u);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text, "The dialog failed.");

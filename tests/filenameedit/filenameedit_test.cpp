@@ -124,9 +124,9 @@ TEST_F(FieldsFormTest, AFieldMadeByAWindowsTemplateTakesItsSettingsAndLaysOutAt4
     ShowActive(form_.get());
     TQMXFilenameEdit* fe = form_->feInput;
     fe->SetWidth(455);
-    EXPECT_EQ(NativeWidgetForTesting(fe->edFilename)->geometry(), QRect(0, 0, 429, 21));
-    EXPECT_EQ(NativeWidgetForTesting(fe->pbBrowse)->geometry(), QRect(434, 0, 21, 21));
-    EXPECT_EQ(NativeWidgetForTesting(fe)->geometry(), QRect(112, 36, 455, 21));
+    EXPECT_EQ(NativeWidgetForTesting(fe->edFilename->GetHandle())->geometry(), QRect(0, 0, 429, 21));
+    EXPECT_EQ(NativeWidgetForTesting(fe->pbBrowse->GetHandle())->geometry(), QRect(434, 0, 21, 21));
+    EXPECT_EQ(NativeWidgetForTesting(fe->GetHandle())->geometry(), QRect(112, 36, 455, 21));
 }
 
 // ---- design mode -----------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
-// Test access to the Qt widget behind a control, for QTest's keys and clicks. The
-// control's native is made now if it has none yet.
+// Test access to the Qt widget behind a native (a control's GetHandle()), for QTest's
+// keys and clicks.
 
 class QWidget;
-class TControl;
+class TWSControl;
 
-QWidget* NativeWidgetForTesting(TControl* control);
+QWidget* NativeWidgetForTesting(TWSControl* native);

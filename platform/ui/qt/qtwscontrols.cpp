@@ -2,7 +2,6 @@
 // native widget, and plain containers.
 #include "platform/ui/qt/qtwscontrols.h"
 
-#include "platform/ui/controls.h"
 #include "platform/ui/qt/qtnativetesting.h"
 
 #include <QApplication>
@@ -11,12 +10,12 @@ QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(
 
 std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
-QFont ToQFont(const TFont& font)
+QFont ToQFont(const TWSFont& font)
 {
-    QFont result(ToQString(font.GetName()));
+    QFont result(ToQString(font.Name));
     // Negative heights are the character height, positive ones the cell height.
-    result.setPixelSize(std::max(1, font.GetHeight() < 0 ? -font.GetHeight() : font.GetHeight()));
-    TFontStyles style = font.GetStyle();
+    result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+    TFontStyles style = font.Style;
     result.setBold(style.Contains(fsBold));
     result.setItalic(style.Contains(fsItalic));
     result.setUnderline(style.Contains(fsUnderline));
@@ -109,4 +108,4 @@ TWSControls& WSControls()
     return controls;
 }
 
-QWidget* NativeWidgetForTesting(TControl* control) { return WidgetOf(control->GetHandle()); }
+QWidget* NativeWidgetForTesting(TWSControl* native) { return WidgetOf(native); }

@@ -16,7 +16,7 @@
 
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
-QFont ToQFont(const TFont& font);
+QFont ToQFont(const TWSFont& font);
 // Sets a colour role of the widget's palette; system colours come from the desktop's
 // palette, clNone and clDefault leave the role alone.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
@@ -77,23 +77,13 @@ public:
 
     QWidget* Widget() const override { return widget_.data(); }
 
-    void SetParent(TWSControl* parent) override
-    {
-        widget_->setParent(parent ? WidgetOf(parent) : nullptr);
-        if (parent) // Qt hides a widget it moves; without a parent it would show as a window
-            widget_->setVisible(visible_);
-    }
     void SetBounds(const TWSRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
-    void SetVisible(bool visible) override
-    {
-        visible_ = visible;
-        widget_->setVisible(visible);
-    }
+    void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
-    void SetFont(const TFont& font) override
+    void SetFont(const TWSFont& font) override
     {
         widget_->setFont(ToQFont(font));
-        SetPaletteColor(widget_.data(), textRole_, font.GetColor());
+        SetPaletteColor(widget_.data(), textRole_, font.Color);
     }
     void SetColor(TColor color) override { SetPaletteColor(widget_.data(), backRole_, color); }
     void SetTabStop(bool tabStop) override { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
@@ -116,5 +106,4 @@ protected:
 private:
     QPointer<TQtEventHook> hook_;
     QPalette::ColorRole textRole_, backRole_;
-    bool visible_ = false;
 };

@@ -1,4 +1,5 @@
 // Message boxes and file dialogs on Qt's own QMessageBox and (non-native) QFileDialog.
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/ws/wsdialogs.h"
 
 #include <QApplication>

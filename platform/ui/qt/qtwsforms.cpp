@@ -1,6 +1,7 @@
 // Forms on top-level QWidgets. Keys pressed in a form's window go to the form before the
 // focused widget sees them (an application-wide event filter), because Tab order, the
 // default and cancel buttons and accelerators are the layer's own.
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/qt/qtapplication.h"
 #include "platform/ui/qt/qtwscontrols.h"
 
@@ -84,7 +85,7 @@ protected:
         if (!window || !ToWSKey(static_cast<QKeyEvent*>(event), key))
             return false;
         bool handled = false;
-        Deliver([&] { handled = window->Events().WSDialogKey(key, press); });
+        Deliver([&] { handled = press ? window->Events().WSDialogKey(key) : window->Events().WSWantsDialogKey(key); });
         if (handled)
             event->accept();
         return handled;
@@ -119,8 +120,6 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style)
     return Qt::Window;
 }
 
-bool FixedSize(TBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
-
 class TQtWindow final : public TQtControl<TWSWindow, TQtWindowWidget> {
 public:
     explicit TQtWindow(TWSControlEvents& events)
@@ -129,7 +128,6 @@ public:
         InstallKeyRouter();
     }
 
-    void SetParent(TWSControl*) override {} // a window has none
     void SetBounds(const TWSRect& r) override
     {
         bounds_ = r;
@@ -142,7 +140,7 @@ public:
     void SetBorderStyle(TBorderStyle style) override
     {
         bool shown = widget()->isVisible();
-        fixed_ = FixedSize(style);
+        fixed_ = FixedSizeBorder(style);
         widget()->setWindowFlags(WindowFlagsFor(style)); // hides the window
         ApplySize();
         if (shown)

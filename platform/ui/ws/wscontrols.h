@@ -1,29 +1,13 @@
 #pragma once
 // The widgetset seam of controls: the native widget a control hands its state to, and
 // what the native widget reports back. A widgetset implements every operation and
-// defines WSControls() once (platform/ui/qt/qtwscontrols.cpp); the build's file lists
-// pick the widgetset.
+// defines WSControls() once (qt/qtwscontrols.cpp, win32/win32wscontrols.cpp); the build's
+// file lists pick the widgetset.
 
-#include "platform/ui/graphics.h"
+#include "platform/ui/ws/wsvalues.h"
 
 #include <memory>
 #include <string>
-
-struct TWSRect {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TWSRect&) const = default;
-};
-
-struct TWSSize {
-    int Width = 0, Height = 0;
-};
-
-// A key as a window's keyboard handling sees it: Key is a virtual key code (vkReturn,
-// vkEscape, vkTab, 'A'..'Z', '0'..'9').
-struct TWSKey {
-    int Key = 0;
-    bool Shift = false, Ctrl = false, Alt = false;
-};
 
 // What a native widget reports to its control. Called from the widgetset's event
 // dispatch: an implementation handles its own errors, as nothing may cross the event loop.
@@ -37,24 +21,28 @@ public:
     virtual void WSTextEdited(const std::string& text) = 0;
     // The close box of a window.
     virtual void WSCloseRequested() = 0;
-    // A key pressed anywhere in a window, before the focused widget sees it. With perform
-    // false only whether the window would act on it, so the toolkit's own shortcuts keep out.
-    virtual bool WSDialogKey(const TWSKey& key, bool perform) = 0;
+    // A key pressed anywhere in a window, before the focused widget sees it: true when the
+    // window acted on it (Tab, Enter, Esc, accelerators), and then the widget never sees it.
+    virtual bool WSDialogKey(const TWSKey& key) = 0;
+    // Whether the window would act on the key, acting on nothing: for a toolkit that lets
+    // a window claim a key before delivering it, so that its own shortcuts keep out.
+    virtual bool WSWantsDialogKey(const TWSKey& key) = 0;
 
 protected:
     ~TWSControlEvents() = default;
 };
 
-// One native widget. Created hidden; its parent native is given at creation or by SetParent.
+// One native widget. Created hidden, inside the parent native it is given (the layer
+// makes a parent's native before its children's, and a control moved to another parent
+// gets a new native there); a form's window has no parent.
 class TWSControl {
 public:
     virtual ~TWSControl() = default;
-    virtual void SetParent(TWSControl* parent) = 0; // nullptr: none (the widget is hidden)
     virtual void SetBounds(const TWSRect& bounds) = 0;  // within the parent's client area
     virtual void SetVisible(bool visible) = 0;          // shown when its parent is
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetText(const std::string& text) = 0;  // caption, or an edit's text
-    virtual void SetFont(const TFont& font) = 0;
+    virtual void SetFont(const TWSFont& font) = 0;
     virtual void SetColor(TColor color) = 0;            // the background
     virtual void SetTabStop(bool tabStop) = 0;          // reached by Tab, or only by clicks and SetFocus
     virtual void SetFocus() = 0;

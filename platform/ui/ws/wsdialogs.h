@@ -1,25 +1,7 @@
 #pragma once
 // The widgetset's side of the message box and the file dialogs.
 
-#include "platform/ui/dialogs.h"
-
-#include <string>
-#include <vector>
-
-// What a file dialog is shown with; strings are UTF-8.
-struct TFileDialogRequest {
-    bool Save = false;
-    std::string Title, FileName, InitialDir, DefaultExt;
-    std::vector<TFileFilter> Filters;
-    int FilterIndex = 1; // 1-based into Filters
-    TOpenOptions Options;
-};
-
-struct TFileDialogResult {
-    bool Confirmed = false;
-    std::string FileName;
-    int FilterIndex = 1;
-};
+#include "platform/ui/ws/wsvalues.h"
 
 class TWSDialogs {
 public:

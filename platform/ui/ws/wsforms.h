@@ -2,7 +2,6 @@
 // The widgetset seam of forms and of the application: top-level windows, the
 // toolkit's application object and its event loop.
 
-#include "platform/ui/forms.h"
 #include "platform/ui/ws/wscontrols.h"
 
 #include <memory>
@@ -12,10 +11,12 @@
 // A form's top-level window. Its bounds are the client area; Left and Top place the window.
 class TWSWindow : public TWSControl {
 public:
-    // bsDialog, bsSingle, bsNone and bsToolWindow windows keep their size.
+    // FixedSizeBorder styles keep their size.
     virtual void SetBorderStyle(TBorderStyle style) = 0;
     virtual void Activate() = 0; // raise and take the keyboard
-    // The order Tab moves through the window's widgets, first to last (it wraps round).
+    // The window's tab stops in the order the layer's Tab visits them, first to last, for
+    // the system's own idea of that order (the toolkit's focus chain, or the stacking of
+    // sibling windows, which assistive tools follow). The layer moves the focus itself.
     virtual void SetTabChain(const std::vector<TWSControl*>& chain) = 0;
 };
 

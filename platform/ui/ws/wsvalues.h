@@ -1,0 +1,119 @@
+#pragma once
+// The plain values the layer and a widgetset hand each other: bounds, keys, fonts and
+// colours, border styles, modal results and what a message box or file dialog is
+// asked to show. Nothing here knows the layer's components, so a widgetset needs no
+// header above this folder.
+
+#include "platform/rtl/sets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TWSRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const TWSRect&) const = default;
+};
+
+struct TWSSize {
+    int Width = 0, Height = 0;
+};
+
+// ---- keys ---------------------------------------------------------------------
+
+constexpr int vkTab = 9, vkReturn = 13, vkEscape = 27;
+
+// A key as a window's keyboard handling sees it: Key is a virtual key code (vkReturn,
+// vkEscape, vkTab, 'A'..'Z', '0'..'9').
+struct TWSKey {
+    int Key = 0;
+    bool Shift = false, Ctrl = false, Alt = false;
+};
+
+// ---- colours and fonts -----------------------------------------------------------
+
+// 0x00BBGGRR for a plain colour; a system colour (clBtnFace...) is clSystemColor | index
+// and is resolved by the widgetset from the desktop's palette.
+using TColor = std::int32_t;
+
+constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000);
+constexpr TColor SystemColor(int index) { return clSystemColor | index; }
+constexpr bool IsSystemColor(TColor color) { return (color & clSystemColor) == clSystemColor; }
+constexpr int SystemColorIndex(TColor color) { return color & 0xFF; }
+// No colour of its own: the widgetset leaves the native's colour alone.
+constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+// Height is in pixels; a negative height is the character height without internal
+// leading, a positive one the cell height.
+struct TWSFont {
+    std::string Name = "Tahoma";
+    int Height = -11;
+    int Charset = 1; // DEFAULT_CHARSET
+    TColor Color = SystemColor(8); // clWindowText
+    TFontStyles Style;
+};
+
+// ---- windows -----------------------------------------------------------------------
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+// bsDialog, bsSingle, bsNone and bsToolWindow windows keep their size.
+constexpr bool FixedSizeBorder(TBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
+
+// ---- message boxes -------------------------------------------------------------------
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn {
+    mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp
+};
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+
+// Modal results.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+// What a message box was asked to show.
+struct TMessageBoxRequest {
+    std::string Caption;
+    std::string Text;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+};
+
+// ---- file dialogs ----------------------------------------------------------------------
+
+enum TOpenOption {
+    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
+    ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
+    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent,
+    ofForceShowHidden
+};
+using TOpenOptions = TSet<TOpenOption>;
+
+// One entry of a dialog filter: "Text files|*.txt;*.text|All|*" holds two.
+struct TFileFilter {
+    std::string Name;
+    std::vector<std::string> Masks;
+    bool operator==(const TFileFilter&) const = default;
+};
+
+// What a file dialog is shown with; strings are UTF-8.
+struct TFileDialogRequest {
+    bool Save = false;
+    std::string Title, FileName, InitialDir, DefaultExt;
+    std::vector<TFileFilter> Filters;
+    int FilterIndex = 1; // 1-based into Filters
+    TOpenOptions Options;
+};
+
+struct TFileDialogResult {
+    bool Confirmed = false;
+    std::string FileName;
+    int FilterIndex = 1;
+};
