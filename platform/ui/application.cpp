@@ -3,8 +3,6 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/ws/wsforms.h"
 
-#include <cerrno>
-#include <filesystem>
 
 // Made before main and never freed: handlers may report errors until the very end.
 TApplication* Application = new TApplication(nullptr);
@@ -33,7 +31,7 @@ std::string TApplication::GetTitle() const
 {
     if (!title_.empty())
         return title_;
-    return std::filesystem::path(program_invocation_short_name).stem().string();
+    return WSForms().Application().ProgramName();
 }
 
 void TApplication::FormCreated(TComponent* form)

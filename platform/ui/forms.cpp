@@ -162,7 +162,7 @@ void TCustomForm::SetFocus()
     static_cast<TWSWindow*>(GetHandle())->Activate();
 }
 
-std::unique_ptr<TWSControl> TCustomForm::CreateNative(TWSControl*) { return WSForms().CreateWindow(*this); }
+std::unique_ptr<TWSControl> TCustomForm::CreateNative(TWSControl*) { return WSForms().CreateFormWindow(*this); }
 
 void TCustomForm::InitNative()
 {

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,10 @@ public:
     {
         if (app_)
             QCoreApplication::processEvents();
+    }
+    std::string ProgramName() const override
+    {
+        return std::filesystem::path(program_invocation_short_name).stem().string();
     }
     TWSRect WorkArea() const override
     {

@@ -175,7 +175,7 @@ private:
 
 class TQtForms final : public TWSForms {
 public:
-    std::unique_ptr<TWSWindow> CreateWindow(TWSControlEvents& events) override
+    std::unique_ptr<TWSWindow> CreateFormWindow(TWSControlEvents& events) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw Exception("A window was asked for before the application was initialised");

@@ -33,12 +33,14 @@ public:
     virtual void Quit() = 0; // ends Run; does nothing when it is not running
     virtual void ProcessMessages() = 0;
     virtual TWSRect WorkArea() const = 0; // the primary screen less panels and docks
+    // The program file's name without folder and extension.
+    virtual std::string ProgramName() const = 0;
 };
 
 class TWSForms {
 public:
     virtual ~TWSForms() = default;
-    virtual std::unique_ptr<TWSWindow> CreateWindow(TWSControlEvents& events) = 0;
+    virtual std::unique_ptr<TWSWindow> CreateFormWindow(TWSControlEvents& events) = 0;
     virtual TWSApplication& Application() = 0;
 };
 

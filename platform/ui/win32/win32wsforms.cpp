@@ -1,0 +1,187 @@
+// Forms on top-level windows whose client area is the form's bounds. The window tells
+// the form about its close box and about moves the user made, gives the keyboard back
+// to the control that had it when the window is activated again, and is offered the
+// keys pressed inside it by the message loop.
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/win32/win32application.h"
+#include "platform/ui/win32/win32wscontrols.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TWindowStyle {
+    DWORD Style, ExStyle;
+};
+
+// Dialogs and fixed windows get a close box and no sizing border; every form has a
+// button of its own in the task bar.
+TWindowStyle WindowStyleFor(TBorderStyle border)
+{
+    constexpr DWORD common = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    switch (border) {
+    case bsNone:
+        return {common | WS_POPUP, WS_EX_APPWINDOW};
+    case bsSingle:
+        return {common | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                WS_EX_APPWINDOW | WS_EX_WINDOWEDGE};
+    case bsDialog:
+        return {common | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                WS_EX_APPWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
+    case bsToolWindow:
+        return {common | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE};
+    case bsSizeToolWin:
+        return {common | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE};
+    case bsSizeable:
+        break;
+    }
+    return {common | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE};
+}
+
+class TWin32Window final : public TWin32Control<TWSWindow>, public TWin32KeyTarget {
+public:
+    explicit TWin32Window(TWSControlEvents& events) : TWin32Control(events)
+    {
+        TWindowStyle style = WindowStyleFor(bsSizeable);
+        Create(Win32WindowClass(), style.Style, style.ExStyle, nullptr);
+    }
+
+    void SetBounds(const TWSRect& r) override
+    {
+        bounds_ = r;
+        RECT outer{0, 0, r.Width, r.Height};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        settingBounds_ = true;
+        SetWindowPos(Handle(), nullptr, r.Left, r.Top, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        settingBounds_ = false;
+    }
+    void SetVisible(bool visible) override { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
+    void SetTabStop(bool) override {}
+    void SetFocus() override { Activate(); }
+    void SetBorderStyle(TBorderStyle border) override
+    {
+        TWindowStyle style = WindowStyleFor(border);
+        LONG_PTR visible = GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE;
+        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style.Style) | visible);
+        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(style.ExStyle));
+        SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetBounds(bounds_); // the same client area in the new frame
+    }
+    void Activate() override
+    {
+        SetForegroundWindow(Handle());
+        SetActiveWindow(Handle());
+    }
+    // Sibling windows are stacked in Tab order, which is the order the system's own
+    // navigation and assistive tools follow.
+    void SetTabChain(const std::vector<TWSControl*>& chain) override
+    {
+        std::vector<std::pair<HWND, HWND>> lastInParent; // parent, its child placed last
+        for (TWSControl* control : chain) {
+            HWND window = HandleOf(control);
+            HWND parent = GetParent(window);
+            HWND after = HWND_TOP;
+            auto it = std::find_if(lastInParent.begin(), lastInParent.end(),
+                                   [parent](const auto& entry) { return entry.first == parent; });
+            if (it != lastInParent.end()) {
+                after = it->second;
+                it->second = window;
+            } else {
+                lastInParent.emplace_back(parent, window);
+            }
+            SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+
+    bool DialogKey(const TWSKey& key) override
+    {
+        bool handled = false;
+        Deliver([&] { handled = events_.WSDialogKey(key); });
+        return handled;
+    }
+
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_CLOSE:
+            Deliver([this] { events_.WSCloseRequested(); }); // the form decides: it hides itself
+            return 0;
+        case WM_ERASEBKGND:
+            if (Brush()) {
+                RECT client;
+                GetClientRect(Handle(), &client);
+                FillRect(reinterpret_cast<HDC>(wParam), &client, Brush());
+                return 1;
+            }
+            break;
+        case WM_MOVE:
+        case WM_SIZE:
+            if (!settingBounds_ && !IsIconic(Handle()))
+                ReportBounds();
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(Handle(), focus))
+                    lastFocus_ = focus;
+            } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
+                ::SetFocus(lastFocus_);
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
+                ::SetFocus(lastFocus_);
+                return 0;
+            }
+            return Default(message, wParam, lParam); // the window itself: no control of the form's
+        case WM_SYSCOMMAND:
+            // Alt released after an accelerator the form took would open the window menu.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0)
+                return 0;
+            break;
+        }
+        return TWin32Control::Message(message, wParam, lParam);
+    }
+
+private:
+    void ReportBounds()
+    {
+        RECT window, client;
+        GetWindowRect(Handle(), &window);
+        GetClientRect(Handle(), &client);
+        bounds_ = {window.left, window.top, client.right, client.bottom};
+        Deliver([this] { events_.WSBoundsChanged(bounds_); });
+    }
+
+    TWSRect bounds_;
+    bool settingBounds_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+class TWin32Forms final : public TWSForms {
+public:
+    std::unique_ptr<TWSWindow> CreateFormWindow(TWSControlEvents& events) override
+    {
+        if (!Win32Application().Initialized())
+            throw Exception("A window was asked for before the application was initialised");
+        return std::make_unique<TWin32Window>(events);
+    }
+    TWSApplication& Application() override { return Win32Application(); }
+};
+
+} // namespace
+
+TWin32KeyTarget* KeyTargetOf(HWND window) { return dynamic_cast<TWin32Window*>(TWin32Native::FromHandle(window)); }
+
+TWSForms& WSForms()
+{
+    static TWin32Forms forms;
+    return forms;
+}
