@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Ordinex.exe used as a person would, under Wine on a private Xvfb: both names typed,
+# Enter pressed, the output checked byte for byte, the "Information" message closed;
+# then a missing input: the error box titled "Ordinex" appears and the output stays as
+# it was; Esc ends the program with status 0. Without a window manager a Wine window's
+# X window is its client area, so points are client coordinates.
+# Usage: wine_program_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+exe=$build/bin/Ordinex.exe
+fixtures=$source/tests/fixtures
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not report a display"
+export DISPLAY=:$(head -n1 "$work/display")
+
+mkdir "$work/run"
+cp "$fixtures/sq.po" "$work/run/in.po"
+(cd "$work/run" && exec "$source/cmake/toolchains/wine-run.sh" "$build/wine" "$exe") &
+program=$!
+pids+=($program)
+
+find_window() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+# The windows named like the main window, but for the main window itself.
+other_window() {
+  for _ in $(seq 200); do
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" | grep -vx "$2" | head -n1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}
+type_into() { # WINDOW X Y TEXT: replaces the text of the edit at X, Y
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  xdotool key End shift+Home
+  xdotool type --delay 20 "$4"
+}
+
+main=$(find_window '^Ordinex$')
+[ -n "$main" ] || fail "the main window did not appear"
+size=$(xdotool getwindowgeometry "$main" | sed -n 's/ *Geometry: //p')
+[ "$size" = 529x138 ] || fail "the main window's client area is $size, not 529x138"
+
+type_into "$main" 300 46 in.po
+type_into "$main" 300 74 out.po
+xdotool key Return
+message=$(find_window '^Information$')
+[ -n "$message" ] || fail "no \"Information\" window appeared"
+cmp "$work/run/out.po" "$fixtures/expected/sq.po" || fail "the output differs from the expected conversion"
+cmp "$work/run/in.po" "$fixtures/sq.po" || fail "the input changed"
+xdotool mousemove --window "$message" 10 10 key Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Information$' >/dev/null || break; sleep 0.1; done
+
+type_into "$main" 300 46 missing.po
+xdotool key Return
+error=$(other_window '^Ordinex$' "$main")
+[ -n "$error" ] || fail "no error box titled \"Ordinex\" appeared"
+cmp "$work/run/out.po" "$fixtures/expected/sq.po" || fail "the output changed after the failed conversion"
+xdotool mousemove --window "$error" 10 10 key Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Ordinex$' | grep -qvx "$main" || break; sleep 0.1; done
+
+xdotool mousemove --window "$main" 20 120 key Escape
+for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the program did not end on Esc"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "passed"
