@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Screenshots for docs/: the main window, the success message as a task dialog
-# and as the classic dialog, and the error box, each taken under a private Xvfb.
-# Usage: scripts/screenshots.sh [BUILD_DIR]   (build first: scripts/run.sh or cmake --build)
+# and as the classic dialog, and the error box, each taken under a private Xvfb;
+# then the same windows of Ordinex.exe under Wine (windows-*.png) when the Windows
+# build is there.
+# Usage: scripts/screenshots.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
+#   (build first: scripts/run.sh or cmake --build, and scripts/build-windows.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
+windows_build=${2:-$root/build-windows}
 out=$root/docs
 bin=$build/bin
 [ -x "$bin/Ordinex" ] || { echo "screenshots.sh: $bin/Ordinex is missing; build first" >&2; exit 1; }
@@ -34,7 +38,7 @@ start() { # start PROGRAM -> window id of the main window
 }
 type_into() { # type_into WINDOW X Y TEXT
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  xdotool key --clearmodifiers ctrl+a
+  xdotool key --clearmodifiers End shift+Home
   xdotool type --delay 5 "$4"
 }
 
@@ -64,3 +68,29 @@ m=$(wait_for '^Information$')
 shoot "$m" success-classic-dialog.png
 xdotool mousemove --window "$m" 10 10 key Return
 xdotool mousemove --window "$w" 20 120 key Escape
+
+[ -x "$windows_build/bin/Ordinex.exe" ] || { echo "screenshots.sh: no Ordinex.exe in $windows_build; Windows shots skipped"; exit 0; }
+windows_build=$(cd "$windows_build" && pwd)
+# Under Wine the caret may be in the edit that was clicked: the main window is
+# taken before any click, the messages as they first appear.
+rm -rf "$work/run"; cp -r "$root/examples" "$work/run"
+(cd "$work/run" && exec "$root/cmake/toolchains/wine-run.sh" "$windows_build/wine" "$windows_build/bin/Ordinex.exe" >/dev/null 2>&1) &
+pids+=($!)
+w=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ordinex$' | head -n1)
+shoot "$w" windows-main-window.png
+xdotool mousemove --window "$w" 300 46 click 1 key Return
+m=$(timeout 60 xdotool search --sync --onlyvisible --name '^Information$' | head -n1)
+shoot "$m" windows-task-dialog.png
+xdotool mousemove --window "$m" 10 10 key Return
+type_into "$w" 300 46 missing.po
+xdotool key Return
+e=
+for _ in $(seq 100); do
+  e=$(xdotool search --onlyvisible --name '^Ordinex$' | grep -v "^$w\$" | head -n1 || true)
+  [ -n "$e" ] && break; sleep 0.1
+done
+shoot "$e" windows-error-box.png
+xdotool mousemove --window "$e" 10 10 key Return
+sleep 0.3
+xdotool mousemove --window "$w" 20 120 key Escape
+sleep 1
