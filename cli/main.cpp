@@ -1,16 +1,15 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
-#include <clocale>
-#include <csignal>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/main.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
+#include "platform/rtl/console.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -29,24 +28,22 @@ bool Convert(const std::string& input, const std::string& output)
     } catch (const std::bad_alloc&) {
         message = "Out of memory";
     }
-    std::cerr << kProgram << ": " << ExceptionDisplayText(message) << '\n';
+    WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
     return false;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int RunOrdinexConvert(const std::vector<std::string>& args)
 {
-    std::setlocale(LC_ALL, ""); // system messages in the user's language
-    std::signal(SIGPIPE, SIG_IGN); // a closed pipe is a write error, not the end
-
-    const TCommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    InitConsoleProgram();
+    const TCommandLine command = ParseCommandLine(args);
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
-        std::cout << kUsage;
+        WriteStdOut(kUsage);
         return 0;
     case TCommandLine::TAction::caVersion:
-        std::cout << kProgram << ' ' << kOrdinexVersion << '\n';
+        WriteStdOut(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
         return 0;
     case TCommandLine::TAction::caConvert:
         return Convert(command.Files[0], command.Files[1]) ? 0 : 1;
@@ -59,6 +56,6 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    std::cerr << kProgram << ": " << command.Problem << '\n' << kUsage;
+    WriteStdErr(std::string(kProgram) + ": " + command.Problem + '\n' + kUsage);
     return 2;
 }

@@ -1,24 +1,22 @@
 #include "platform/rtl/folders.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include <unistd.h>
 
-std::size_t GetCurrentDirectory(std::size_t bufferLength, char* buffer)
+#include "platform/rtl/folders_os.h"
+
+bool ReadWorkingFolder(std::string& folder)
 {
-    // getcwd sizes its own buffer when given none, which tells the length needed.
-    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
-    if (!folder)
-        return 0;
-    const std::size_t length = std::strlen(folder.get());
-    if (buffer == nullptr || bufferLength <= length)
-        return length + 1;
-    std::memcpy(buffer, folder.get(), length + 1);
-    return length;
+    // getcwd sizes its own buffer when given none.
+    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd)
+        return false;
+    folder = cwd.get();
+    return true;
 }
 
 bool SetCurrentDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
