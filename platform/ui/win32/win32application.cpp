@@ -103,7 +103,7 @@ public:
             }
             path.resize(path.size() * 2);
         }
-        return FromWide(std::filesystem::path(path).stem().wstring());
+        return Narrow(std::filesystem::path(path).stem().wstring());
     }
 
 private:

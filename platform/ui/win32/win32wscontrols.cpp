@@ -7,28 +7,6 @@
 
 #include <cstdlib>
 
-std::wstring ToWide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string FromWide(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
-    return narrow;
-}
-
 std::wstring WindowTextOf(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -49,7 +27,7 @@ HFONT CreateNativeFont(const TWSFont& font)
                                font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
                                font.Style.Contains(fsStrikeOut), static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               ToWide(font.Name).c_str());
+                               Wide(font.Name).c_str());
     if (!result)
         throw Exception("Cannot create the font \"" + font.Name + "\"");
     return result;

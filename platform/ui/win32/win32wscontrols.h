@@ -2,6 +2,7 @@
 // Shared by the Win32 widgetset's files: conversions, the window procedure every native
 // runs through, and the operations every control shares.
 
+#include "platform/rtl/wide_win32.h"
 #include "platform/ui/ws/wscontrols.h"
 
 #include <windows.h>
@@ -9,8 +10,6 @@
 #include <optional>
 #include <string>
 
-std::wstring ToWide(const std::string& text);
-std::string FromWide(const std::wstring& text);
 std::wstring WindowTextOf(HWND window);
 
 COLORREF ToColorRef(TColor color);
@@ -81,7 +80,7 @@ public:
     void SetBounds(const TWSRect& r) override { MoveWindow(Handle(), r.Left, r.Top, r.Width, r.Height, TRUE); }
     void SetVisible(bool visible) override { ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE); }
     void SetEnabled(bool enabled) override { EnableWindow(Handle(), enabled); }
-    void SetText(const std::string& text) override { SetWindowTextW(Handle(), ToWide(text).c_str()); }
+    void SetText(const std::string& text) override { SetWindowTextW(Handle(), Wide(text).c_str()); }
     void SetFont(const TWSFont& font) override
     {
         HFONT previous = font_;

@@ -115,7 +115,7 @@ void LayOut(HWND dialog, TOwnDialog& own)
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     own.Font = CreateFontIndirectW(&metrics.lfMessageFont);
-    SetWindowTextW(dialog, ToWide(request.Caption).c_str());
+    SetWindowTextW(dialog, Wide(request.Caption).c_str());
 
     int textLeft = kMargin;
     if (int icon = IconIdFor(request.Type)) {
@@ -124,7 +124,7 @@ void LayOut(HWND dialog, TOwnDialog& own)
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(icon))), 0);
         textLeft += 32 + kMargin;
     }
-    std::wstring text = ToWide(request.Text);
+    std::wstring text = Wide(request.Text);
     RECT textBounds{0, 0, kMaxTextWidth, 0};
     HDC dc = GetDC(dialog);
     HGDIOBJ previous = SelectObject(dc, own.Font);
@@ -225,10 +225,10 @@ std::wstring FilterText(const std::vector<TFileFilter>& filters)
 {
     std::wstring text;
     for (const TFileFilter& filter : filters) {
-        text += ToWide(filter.Name);
+        text += Wide(filter.Name);
         text += L'\0';
         for (std::size_t i = 0; i < filter.Masks.size(); ++i)
-            text += (i ? L";" : L"") + ToWide(filter.Masks[i]);
+            text += (i ? L";" : L"") + Wide(filter.Masks[i]);
         text += L'\0';
     }
     text += L'\0';
@@ -277,7 +277,7 @@ public:
             if (wanted - TMsgDlgButtons{mbHelp} != set.Buttons)
                 continue;
             UINT flags = set.Flags | IconFlagsFor(request.Type) | (wanted.Contains(mbHelp) ? MB_HELP : 0);
-            int pressed = MessageBoxW(owner, ToWide(request.Text).c_str(), ToWide(request.Caption).c_str(),
+            int pressed = MessageBoxW(owner, Wide(request.Text).c_str(), Wide(request.Caption).c_str(),
                                       flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
             if (pressed == 0)
                 throw Exception("Cannot show the message box: " + std::to_string(GetLastError()));
@@ -288,9 +288,9 @@ public:
 
     TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& r) override
     {
-        std::wstring filter = FilterText(r.Filters), title = ToWide(r.Title), initialDir = ToWide(r.InitialDir);
-        std::wstring defaultExt = ToWide(r.DefaultExt.starts_with('.') ? r.DefaultExt.substr(1) : r.DefaultExt);
-        std::wstring file = ToWide(r.FileName);
+        std::wstring filter = FilterText(r.Filters), title = Wide(r.Title), initialDir = Wide(r.InitialDir);
+        std::wstring defaultExt = Wide(r.DefaultExt.starts_with('.') ? r.DefaultExt.substr(1) : r.DefaultExt);
+        std::wstring file = Wide(r.FileName);
         file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
 
         OPENFILENAMEW dialog{};
@@ -317,9 +317,9 @@ public:
         if (r.Options.Contains(ofAllowMultiSelect) && dialog.nFileOffset > 0 && file[dialog.nFileOffset - 1] == L'\0') {
             // A folder, then the names chosen in it: the first of them.
             std::wstring folder = file.c_str();
-            result.FileName = FromWide(folder + L"\\" + (file.c_str() + dialog.nFileOffset));
+            result.FileName = Narrow(folder + L"\\" + (file.c_str() + dialog.nFileOffset));
         } else {
-            result.FileName = FromWide(file.c_str());
+            result.FileName = Narrow(file.c_str());
         }
         if (!r.Filters.empty())
             result.FilterIndex = static_cast<int>(dialog.nFilterIndex);

@@ -68,8 +68,10 @@ public:
         LONG_PTR visible = GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE;
         SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style.Style) | visible);
         SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(style.ExStyle));
+        settingBounds_ = true; // the old window size in the new frame is no size anybody asked for
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        settingBounds_ = false;
         SetBounds(bounds_); // the same client area in the new frame
     }
     void Activate() override

@@ -65,7 +65,7 @@ public:
     }
     void SetText(const std::string& text) override
     {
-        std::wstring value = ToWide(text);
+        std::wstring value = Wide(text);
         if (WindowTextOf(Handle()) == value) // setting it again would move the caret
             return;
         settingText_ = true; // EN_CHANGE reports what the user changed, not this
@@ -78,7 +78,7 @@ protected:
     void Notified(WORD code) override
     {
         if (code == EN_CHANGE && !settingText_)
-            Deliver([this] { events_.WSTextEdited(FromWide(WindowTextOf(Handle()))); });
+            Deliver([this] { events_.WSTextEdited(Narrow(WindowTextOf(Handle()))); });
     }
 
 private:
