@@ -10,6 +10,7 @@ packages=(
   fonts-wine
   xvfb xdotool x11-utils imagemagick
   perl coreutils time
+  libacl1-dev libattr1-dev help2man btrfs-progs
 )
 
 missing=()

@@ -128,7 +128,7 @@ TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
     close(holder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "in.po") +
-                           "\". Resource temporarily unavailable.\n");
+                           "\". The process cannot access the file because it is being used by another process.\n");
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)
