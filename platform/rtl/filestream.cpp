@@ -85,7 +85,8 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             FailOpen(fileName, error);
         identity_ = facts.identity;
         previousSize_ = facts.size;
-        if (facts.links > 1) { // a rename would split the names of the file
+        // A rename would split the names of the file, or has no name to use.
+        if (facts.links > 1 || path.empty()) {
             plan_ = TPlan::wpInPlace;
             return;
         }

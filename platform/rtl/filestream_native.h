@@ -29,8 +29,10 @@ THandle StandardHandle(TStandardStream stream);
 // An existing file for reading; a folder is an error.
 int OpenForReading(const std::string& fileName, THandle& handle);
 // An existing file for writing only, following symbolic links; `path` is set
-// to the file's own name, links resolved, or where a missing one would be
-// made (then `handle` stays kNoHandle and 0 is returned). Nothing is made.
+// to the file's own name, links resolved (empty if no name can be found that
+// holds it, as for a file reached through /proc), or where a missing one
+// would be made (then `handle` stays kNoHandle and 0 is returned). Nothing is
+// made.
 int OpenForWriting(const std::string& fileName, THandle& handle, std::string& path);
 int Describe(THandle handle, TFacts& facts);
 // Without waiting; a lock held elsewhere is kErrorSharingViolation. Where

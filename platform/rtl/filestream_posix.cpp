@@ -38,6 +38,23 @@ std::string LinkTarget(const std::string& path)
     return target;
 }
 
+// The name of the file open as fd that `path` reaches: `path` with the links
+// of its last part followed, if that name still holds the file; else empty.
+std::string OwnName(std::string path, int fd)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        std::string target = LinkTarget(path);
+        if (target.empty())
+            break;
+        path = std::move(target);
+    }
+    struct stat named, open;
+    if (lstat(path.c_str(), &named) != 0 || fstat(fd, &open) != 0 || named.st_dev != open.st_dev ||
+        named.st_ino != open.st_ino)
+        return {};
+    return path;
+}
+
 // The folder part of path with its slash, or empty for the current folder.
 std::string FolderOf(const std::string& path)
 {
@@ -203,18 +220,18 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
     // A chain of links, or a name that keeps changing, ends with ELOOP.
     for (int hop = 0; hop < 40; ++hop) {
         // Write-only: a pipe's reader that goes away is then noticed.
-        const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             handle = fd;
+            path = OwnName(path, fd);
             return 0;
         }
-        const int error = errno;
-        if (error != ELOOP && error != ENOENT)
-            return error;
+        if (errno != ENOENT)
+            return errno;
         std::string target = LinkTarget(path);
         if (target.empty()) // no link: a missing file is made here
-            return error == ENOENT ? 0 : error;
-        path = std::move(target);
+            return 0;
+        path = std::move(target); // a dangling link: the file is made where it points
     }
     return ELOOP;
 }
