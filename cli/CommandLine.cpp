@@ -1,6 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+
 using TAction = TCommandLine::TAction;
+
+const char* const kStandardStream = "-";
 
 const char* const kUsage =
     "Usage: ordinex-convert INPUT OUTPUT\n"
@@ -8,6 +12,7 @@ const char* const kUsage =
     "Converts a translation catalogue from %s, %d style parameters to %1, %2 style:\n"
     "every %s, %d and %c is numbered in turn, counting afresh on each line that\n"
     "begins with msgid or msgstr. Every line of the result ends in CR LF.\n"
+    "An INPUT of - is standard input, an OUTPUT of - standard output.\n"
     "\n"
     "  --in-place  convert each FILE onto itself, going on past one that fails\n"
     "  --help      show this help and exit\n"
@@ -40,6 +45,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
         result.Action = TAction::caVersion;
     else if (!result.Problem.empty())
         result.Action = TAction::caUsageError;
+    else if (inPlace && std::ranges::find(result.Files, kStandardStream) != result.Files.end())
+        result.Problem = "--in-place cannot convert standard input (-)";
     else if (inPlace && !result.Files.empty())
         result.Action = TAction::caInPlace;
     else if (!inPlace && result.Files.size() == 2)

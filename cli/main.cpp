@@ -10,19 +10,38 @@
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
+#include "platform/rtl/paths.h"
+#include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 
 constexpr const char* kProgram = "ordinex-convert";
 
-// Converts one file; on failure reports it as the window's error box would.
-bool Convert(const std::string& input, const std::string& output)
+TCatalogueFile Side(const std::string& name)
 {
+    return {name, name == kStandardStream};
+}
+
+// How a message names a file whose error does not name it itself.
+std::string Named(const TCatalogueFile& file, const char* standardName)
+{
+    return file.standardStream ? standardName : ExpandFileName(file.path);
+}
+
+// Converts one file; on failure reports it as the window's error box would,
+// naming the file where the error itself does not.
+bool Convert(const std::string& inputName, const std::string& outputName)
+{
+    const TCatalogueFile input = Side(inputName), output = Side(outputName);
     std::string message;
     try {
         ConvertTranslationFile(input, output);
         return true;
+    } catch (const EReadError& e) {
+        message = Named(input, "standard input") + ": " + e.Message;
+    } catch (const EWriteError& e) {
+        message = Named(output, "standard output") + ": " + e.Message;
     } catch (const Exception& e) {
         message = e.Message;
     } catch (const std::bad_alloc&) {
@@ -30,6 +49,16 @@ bool Convert(const std::string& input, const std::string& output)
     }
     WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
     return false;
+}
+
+// Output that does not reach its reader is a failure, whatever was asked.
+int Print(const std::string& text)
+{
+    const int error = WriteStdOut(text);
+    if (error == 0)
+        return 0;
+    WriteStdErr(std::string(kProgram) + ": write error: " + SysErrorMessage(error) + '\n');
+    return 1;
 }
 
 } // namespace
@@ -40,11 +69,9 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     const TCommandLine command = ParseCommandLine(args);
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
-        WriteStdOut(kUsage);
-        return 0;
+        return Print(kUsage);
     case TCommandLine::TAction::caVersion:
-        WriteStdOut(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
-        return 0;
+        return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
         return Convert(command.Files[0], command.Files[1]) ? 0 : 1;
     case TCommandLine::TAction::caInPlace: {

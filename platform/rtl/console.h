@@ -10,6 +10,7 @@ void InitConsoleProgram();
 
 // Writes UTF-8 text to standard output or standard error. A Windows console
 // gets it as UTF-16, so that every letter shows; a file or a pipe gets the
-// bytes as they are. False when the text could not be written.
-bool WriteStdOut(std::string_view text);
-bool WriteStdErr(std::string_view text);
+// bytes as they are. 0, or the system's error code (for SysErrorMessage)
+// when the text could not be written whole.
+int WriteStdOut(std::string_view text);
+int WriteStdErr(std::string_view text);

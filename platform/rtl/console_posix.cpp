@@ -1,5 +1,6 @@
 #include "platform/rtl/console.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -12,12 +13,15 @@ void InitConsoleProgram()
 
 namespace {
 
-bool Write(std::FILE* stream, std::string_view text)
+int Write(std::FILE* stream, std::string_view text)
 {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0)
+        return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 } // namespace
 
-bool WriteStdOut(std::string_view text) { return Write(stdout, text); }
-bool WriteStdErr(std::string_view text) { return Write(stderr, text); }
+int WriteStdOut(std::string_view text) { return Write(stdout, text); }
+int WriteStdErr(std::string_view text) { return Write(stderr, text); }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/offsets.h"
 
 class TStringList {
@@ -38,6 +39,8 @@ public:
             replaced.append(kLineBreak);
             return replaced.size();
         });
+        if (source_ != TFileIdentity{} && loaded_.size() == 0)
+            loaded_ = std::move(bytes_); // still the file's text, for SaveToFile
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
@@ -53,9 +56,14 @@ public:
 
     // Loads with TFileStream's fmOpenRead and the text-to-lines rule.
     void LoadFromFile(const std::string& fileName);
+    void LoadFromStream(TFileStream& stream);
     // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
-    // content survives a failed write.
+    // content survives a failed write. The text of a file loaded and changed
+    // only by ReplaceAll is kept until the list changes otherwise, so that a
+    // save onto that same file can put it back if the file has to be
+    // overwritten in place.
     void SaveToFile(const std::string& fileName) const;
+    void SaveToStream(TFileStream& stream) const;
 
 private:
     static constexpr std::string_view kLineBreak = "\r\n";
@@ -76,4 +84,6 @@ private:
     TOffsetList<> ends_;             // where each line's break ends
     std::uint64_t breakBytes_ = 0;
     bool crlfOnly_ = true;           // every break is CR LF: bytes_ is the text
+    TFileIdentity source_;           // the file whose text is in loaded_ or bytes_
+    TByteBuffer loaded_;             // its text, once ReplaceAll has changed bytes_
 };

@@ -11,3 +11,8 @@ std::string SysErrorMessage(int errorCode);
 
 // The system's own text for errorCode, as it gives it.
 std::string SystemErrorText(int errorCode);
+
+// The error of a file that another process holds: the system's sharing
+// violation, or, where the system has none, a code of ours that
+// SysErrorMessage describes as Windows does.
+extern const int kErrorSharingViolation;

@@ -17,3 +17,5 @@ std::string SystemErrorText(int errorCode)
     LocalFree(text);
     return result;
 }
+
+const int kErrorSharingViolation = ERROR_SHARING_VIOLATION;

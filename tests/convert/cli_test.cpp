@@ -106,7 +106,7 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
         {{"", "out.po"}, "ordinex-convert: Cannot open file \"\". No such file or directory.\n"},
         {{"in.po", "none/out.po"},
          "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
-        {{"in.po", "/dev/full"}, "ordinex-convert: Stream write error.\n"},
+        {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
     };
     WriteFile(dir / "in.po", kEntry);
     for (const auto& c : cases) {
@@ -128,7 +128,7 @@ TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
     close(holder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "in.po") +
-                           "\". Resource temporarily unavailable.\n");
+                           "\". The process cannot access the file because it is being used by another process.\n");
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)
