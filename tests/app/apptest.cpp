@@ -2,12 +2,6 @@
 
 #include "platform/rtl/dynlibs.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-
 #include <filesystem>
 #include <ostream>
 
@@ -25,30 +19,15 @@ void PrintTo(const TShownMessage& message, std::ostream* out)
     *out << "{" << PathName(message.Via) << ", \"" << message.Title << "\", \"" << message.Text << "\"}";
 }
 
-TTaskDialogAnswers::TTaskDialogAnswers()
-{
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start(5);
-}
+TTaskDialogAnswers::TTaskDialogAnswers() : ticker_([this] { Tick(); }) {}
 
 void TTaskDialogAnswers::Tick()
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible())
+    std::optional<TModalWindow> modal = ActiveModalWindow();
+    if (!modal)
         return;
-    auto* dialog = qobject_cast<QDialog*>(modal);
-    auto* content = modal->findChild<QLabel*>("content");
-    auto* ok = modal->findChild<QPushButton*>("IDOK");
-    if (modal->objectName() == "TaskDialog" && content != nullptr && ok != nullptr) {
-        Shown.push_back({TMessagePath::TaskDialog, modal->windowTitle().toStdString(), content->text().toStdString()});
-        ok->click();
-        return;
-    }
-    Shown.push_back({TMessagePath::TaskDialog, modal->windowTitle().toStdString(), std::string("(a ") + modal->metaObject()->className() + ")"});
-    if (dialog != nullptr)
-        dialog->done(0);
-    else
-        modal->close();
+    Shown.push_back({TMessagePath::TaskDialog, modal->Title, modal->Content});
+    CloseActiveModalWindow();
 }
 
 const char* PathName(TMessagePath path) { return path == TMessagePath::TaskDialog ? "task dialog" : "classic"; }
@@ -90,15 +69,13 @@ void MainWindowTest::TearDown()
 TWinControl* MainWindowTest::Focused() const
 {
     TWinControl* active = Form1->GetActiveControl();
-    EXPECT_EQ(QtFocusedControl(Form1), active) << "Qt has the focus elsewhere";
-    return QtFocusedControl(Form1);
+    EXPECT_EQ(NativeFocusedControl(Form1), active) << "the toolkit has the focus elsewhere";
+    return NativeFocusedControl(Form1);
 }
 
 void MainWindowTest::Activate() const
 {
-    QWidget* window = Native(Form1);
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(ActivateAndWait(Form1));
 }
 
 void MainWindowTest::FocusOn(TWinControl* control) const
@@ -111,14 +88,13 @@ void MainWindowTest::FocusOn(TWinControl* control) const
 void MainWindowTest::ClickInto(TQMXFilenameEdit* field) const
 {
     Activate();
-    QTest::mouseClick(Native(field->edFilename), Qt::LeftButton);
+    ClickOn(field->edFilename);
 }
 
 void MainWindowTest::Type(TQMXFilenameEdit* field, const std::string& text) const
 {
     ClickInto(field);
-    PressKey(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(text));
+    ReplaceFocusedText(text);
 }
 
 std::string MainWindowTest::Expected() { return Fixture(std::string("expected/") + kCatalogue); }

@@ -8,8 +8,6 @@
 #include "tests/controls/controltest.h"
 #include "tests/convert/test_files.h"
 
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,7 +51,7 @@ public:
 
 private:
     void Tick();
-    QTimer timer_;
+    TTicker ticker_;
 };
 
 // The success message, as the dialog of `path` shows it.
@@ -87,7 +85,7 @@ protected:
     void TearDown() override;
 
     std::string Folder(const std::string& name) const { return dir_ / name; }
-    // Where Qt's keyboard focus is, once the window agrees with it; nullptr when nowhere.
+    // Where the toolkit's keyboard focus is, once the window agrees with it; nullptr when nowhere.
     TWinControl* Focused() const;
     // Gives the window back the activation a message dialog took, as a desktop does
     // when the dialog goes.

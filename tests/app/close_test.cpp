@@ -4,9 +4,6 @@
 #include "app/OrdinexModules.h"
 #include "tests/app/apptest.h"
 
-#include <QApplication>
-#include <QTest>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,19 +17,20 @@ constexpr int kLoopLimitMs = 10000; // the window is up within a second
 [[noreturn]] void RunProgramAndClose(const std::function<void()>& close)
 {
     Application->CreateForm(Form1);
-    QTimer::singleShot(0, [&] {
-        if (!QTest::qWaitForWindowActive(Native(Form1))) {
+    CallFromEventLoop([&] {
+        if (!ActivateAndWait(Form1)) {
             std::fputs("the window did not become active\n", stderr);
             std::_Exit(2);
         }
         close();
     });
-    QTimer::singleShot(kLoopLimitMs, [] {
+    TLoopWatchdog watchdog(kLoopLimitMs);
+    Application->Run();
+    if (watchdog.Fired()) {
         std::fputs("the loop is still running\n", stderr);
         std::_Exit(3);
-    });
-    Application->Run();
-    const bool gone = !Form1->Showing() && !Native(Form1)->isVisible();
+    }
+    const bool gone = !Form1->Showing() && !NativeVisible(Form1);
     const bool terminated = Application->GetTerminated();
     DoneApplication();
     RunShutDownSteps(OrdinexModules());
@@ -48,7 +46,7 @@ constexpr int kLoopLimitMs = 10000; // the window is up within a second
 void PressEscapeOn(TWinControl* control)
 {
     control->SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    PressKey(vkEscape);
 }
 
 TEST(ProgramEnd, EscapeAnywhereEndsTheProgram)
@@ -67,7 +65,7 @@ TEST(ProgramEnd, EscapeAnywhereEndsTheProgram)
 
 TEST(ProgramEnd, TheCloseBoxEndsTheProgram)
 {
-    EXPECT_EXIT(RunProgramAndClose([] { Native(Form1)->close(); }), testing::ExitedWithCode(0),
+    EXPECT_EXIT(RunProgramAndClose([] { PressCloseBox(Form1); }), testing::ExitedWithCode(0),
                 "the program ended");
 }
 

@@ -2,9 +2,6 @@
 // Alt+I and Alt+O go to the fields, and Tab runs input, Process, Close, output and round.
 #include "tests/app/apptest.h"
 
-#include <QApplication>
-#include <QTest>
-
 #include <filesystem>
 
 namespace {
@@ -38,7 +35,7 @@ TEST_F(MainWindowTest, EnterInEitherFieldProcessesAndReportsSuccessOnce)
             else
                 ClickInto(c.field);
             ASSERT_EQ(Focused(), c.field->edFilename);
-            PressKey(Qt::Key_Return);
+            PressKey(vkReturn);
             ASSERT_TRUE(Exists(Folder(c.output)));
             EXPECT_EQ(ReadFile(Folder(c.output)), Fixture(std::string("expected/") + c.converted));
             EXPECT_EQ(messages.All(), std::vector<TShownMessage>{ProcessedOK(path)});
@@ -51,23 +48,23 @@ TEST_F(MainWindowTest, EnterInEitherFieldProcessesAndReportsSuccessOnce)
 TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
 {
     struct Case {
-        Qt::Key key;
+        int key;
         TWinControl* from;
         TWinControl* to;
     };
     const Case cases[] = {
-        {Qt::Key_I, Form1->pbClose, Form1->feInput->edFilename},
-        {Qt::Key_I, Form1->feOutput->edFilename, Form1->feInput->edFilename},
-        {Qt::Key_I, Form1->feOutput->pbBrowse, Form1->feInput->edFilename},
-        {Qt::Key_O, Form1->pbProcess, Form1->feOutput->edFilename},
-        {Qt::Key_O, Form1->feInput->edFilename, Form1->feOutput->edFilename},
-        {Qt::Key_O, Form1->feInput->pbBrowse, Form1->feOutput->edFilename},
+        {'I', Form1->pbClose, Form1->feInput->edFilename},
+        {'I', Form1->feOutput->edFilename, Form1->feInput->edFilename},
+        {'I', Form1->feOutput->pbBrowse, Form1->feInput->edFilename},
+        {'O', Form1->pbProcess, Form1->feOutput->edFilename},
+        {'O', Form1->feInput->edFilename, Form1->feOutput->edFilename},
+        {'O', Form1->feInput->pbBrowse, Form1->feOutput->edFilename},
     };
     TMessages messages(TMessagePath::Classic, noLibraries_.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from->GetName() + " Alt+" + char(c.key));
         FocusOn(c.from);
-        PressKey(c.key, Qt::AltModifier);
+        PressKey(c.key, {ssAlt});
         EXPECT_EQ(Focused(), c.to);
     }
     EXPECT_TRUE(messages.All().empty());
@@ -83,7 +80,7 @@ TEST_F(MainWindowTest, AltPProcessesFromAnywhere)
         std::filesystem::remove(Folder("output.po"));
         TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
         FocusOn(from);
-        PressKey(Qt::Key_P, Qt::AltModifier);
+        PressKey('P', {ssAlt});
         ASSERT_TRUE(Exists(Folder("output.po")));
         EXPECT_EQ(ReadFile(Folder("output.po")), Expected());
         EXPECT_EQ(messages.All(), std::vector<TShownMessage>{ProcessedOK(TMessagePath::TaskDialog)});
@@ -97,12 +94,12 @@ TEST_F(MainWindowTest, TabRunsInputProcessCloseOutputAndWrapsRound)
                                   Form1->feOutput->pbBrowse};
     ASSERT_EQ(Focused(), order[0]) << "showing puts the caret in the input field";
     for (std::size_t i = 1; i <= std::size(order); ++i) {
-        PressKey(Qt::Key_Tab);
+        PressKey(vkTab);
         EXPECT_EQ(Focused(), order[i % std::size(order)]) << "Tab number " << i;
     }
     // Backwards the focus goes into a field's button first; from there on to its edit.
     for (std::size_t i = std::size(order); i-- > 0;) {
-        PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        PressKey(vkTab, {ssShift});
         EXPECT_EQ(Focused(), order[i]) << "Shift+Tab back to " << order[i]->GetName();
     }
 }

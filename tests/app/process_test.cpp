@@ -2,9 +2,7 @@
 // staying as it was; a second run rewrites the output from the input.
 #include "tests/app/apptest.h"
 
-#include <QLineEdit>
-#include <QTest>
-
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -21,7 +19,7 @@ TEST_F(MainWindowTest, AMissingInputShowsOneErrorBoxAndLeavesTheOutputAlone)
         const auto files = Snapshot(dir_.Path());
         TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
 
-        PressKey(Qt::Key_Return);
+        PressKey(vkReturn);
 
         ASSERT_EQ(messages.All().size(), 1u) << "one box, and no success message";
         ASSERT_EQ(messages.Boxes().size(), 1u);
@@ -35,17 +33,17 @@ TEST_F(MainWindowTest, AMissingInputShowsOneErrorBoxAndLeavesTheOutputAlone)
         EXPECT_EQ(Snapshot(dir_.Path()), files) << "nothing made or changed";
 
         EXPECT_TRUE(Form1->Showing());
-        EXPECT_TRUE(Native(Form1)->isVisible());
+        EXPECT_TRUE(NativeVisible(Form1));
         EXPECT_EQ(Form1->feInput->GetFilename(), "missing.po");
         EXPECT_EQ(Form1->feOutput->GetFilename(), "output.po");
-        EXPECT_EQ(qobject_cast<QLineEdit*>(Native(Form1->feInput->edFilename))->text(), "missing.po");
-        EXPECT_EQ(qobject_cast<QLineEdit*>(Native(Form1->feOutput->edFilename))->text(), "output.po");
+        EXPECT_EQ(NativeText(Form1->feInput->edFilename), "missing.po");
+        EXPECT_EQ(NativeText(Form1->feOutput->edFilename), "output.po");
     }
 
     // Corrected, the same window processes.
     TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
     Type(Form1->feInput, "default.po");
-    PressKey(Qt::Key_Return);
+    PressKey(vkReturn);
     EXPECT_EQ(messages.All(), std::vector<TShownMessage>{ProcessedOK(TMessagePath::TaskDialog)});
     EXPECT_EQ(ReadFile(Folder("output.po")), Expected());
 }
@@ -53,12 +51,12 @@ TEST_F(MainWindowTest, AMissingInputShowsOneErrorBoxAndLeavesTheOutputAlone)
 TEST_F(MainWindowTest, ProcessingAgainRewritesTheOutputFromTheInput)
 {
     TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
-    QTest::mouseClick(Native(Form1->pbProcess), Qt::LeftButton);
+    ClickOn(Form1->pbProcess);
     ASSERT_EQ(ReadFile(Folder("output.po")), Expected());
 
     // Longer than the converted file, so that a rewrite which only overwrote would show.
     WriteFile(Folder("output.po"), "msgid \"changed\"\r\n" + Expected() + "tail\r\n");
-    QTest::mouseClick(Native(Form1->pbProcess), Qt::LeftButton);
+    ClickOn(Form1->pbProcess);
     EXPECT_EQ(ReadFile(Folder("output.po")), Expected());
 
     EXPECT_EQ(ReadFile(Folder("default.po")), Fixture(kCatalogue));

@@ -1,14 +1,8 @@
 // The window as it comes up: the values the two templates give it, read through the
-// published properties and off the Qt widgets, every text exactly as the template has it.
+// published properties and off the natives, every text exactly as the template has it.
 #include "platform/ui/graphics.h"
+#include "platform/ui/ws/wsforms.h"
 #include "tests/app/apptest.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTextDocument>
 
 #include <sstream>
 
@@ -35,23 +29,6 @@ std::string Describe(const TPropValue& value)
         },
         value);
     return out.str();
-}
-
-// The text a widget shows: a label's accelerator is drawn underlined, so read it as plain text.
-std::string ShownText(QWidget* widget)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (label->textFormat() != Qt::RichText)
-            return label->text().toStdString();
-        QTextDocument document;
-        document.setHtml(label->text());
-        return document.toPlainText().toStdString();
-    }
-    if (auto* button = qobject_cast<QPushButton*>(widget))
-        return button->text().toStdString();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text().toStdString();
-    return "";
 }
 
 TEST_F(MainWindowTest, PublishedValuesAreTheTemplatesEffectiveOnes)
@@ -149,48 +126,48 @@ TEST_F(MainWindowTest, ControlsSitWhereTheTemplateSaysAndShowItsTexts)
         EXPECT_EQ(control->GetHeight(), row.height);
         EXPECT_GE(control->GetWidth(), row.width);
         EXPECT_LE(control->GetWidth(), row.width + row.slack);
-        QWidget* widget = Native(control);
-        EXPECT_EQ(widget->parentWidget(), Native(Form1));
-        EXPECT_EQ(widget->geometry(),
-                  QRect(control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()));
-        if (qobject_cast<QLabel*>(widget)) {
-            EXPECT_GE(widget->width(), widget->sizeHint().width()) << "the text is clipped";
+        EXPECT_TRUE(NativeIsChildOf(control, Form1));
+        EXPECT_EQ(NativeBounds(control),
+                  (TWSRect{control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()}));
+        if (auto* label = dynamic_cast<TLabel*>(control)) {
+            EXPECT_GE(NativeBounds(label).Width, NativeTextExtent(label).Width) << "the text is clipped";
         }
-        EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(ShownText(widget), row.shown);
-        EXPECT_EQ(widget->font().family(), "Tahoma");
-        EXPECT_EQ(widget->font().pixelSize(), 11);
+        EXPECT_TRUE(NativeVisible(control));
+        EXPECT_EQ(NativeShownText(control), row.shown);
+        TDrawnFont drawn = NativeFont(control);
+        EXPECT_EQ(drawn.Family, "Tahoma");
+        EXPECT_EQ(drawn.Pixels, 11);
     }
     const std::pair<TQMXFilenameEdit*, const char*> fields[] = {{Form1->feInput, "default.po"},
                                                                 {Form1->feOutput, "output.po"}};
     for (const auto& [field, name] : fields)
-        EXPECT_EQ(ShownText(Native(field->edFilename)), name) << field->GetName();
-    EXPECT_TRUE(qobject_cast<QPushButton*>(Native(Form1->pbProcess))->isDefault());
-    EXPECT_FALSE(qobject_cast<QPushButton*>(Native(Form1->pbClose))->isDefault());
+        EXPECT_EQ(NativeShownText(field->edFilename), name) << field->GetName();
+    EXPECT_TRUE(NativeIsDefaultButton(Form1->pbProcess));
+    EXPECT_FALSE(NativeIsDefaultButton(Form1->pbClose));
 }
 
 TEST_F(MainWindowTest, TheWindowIsAFixedDialogCentredOnTheScreenWithTheTitleAsCaption)
 {
-    QWidget* window = Native(Form1);
-    EXPECT_EQ(window->windowTitle(), "Ordinex");
-    EXPECT_EQ(window->size(), QSize(529, 138));
-    EXPECT_EQ(window->minimumSize(), QSize(529, 138));
-    EXPECT_EQ(window->maximumSize(), QSize(529, 138));
-    Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window->font().family(), "Tahoma");
-    EXPECT_EQ(window->font().pixelSize(), 11);
+    EXPECT_EQ(NativeText(Form1), "Ordinex");
+    const TWSRect shown = NativeBounds(Form1);
+    EXPECT_EQ(std::pair(shown.Width, shown.Height), std::pair(529, 138));
+    const TNativeFrame frame = NativeFrame(Form1);
+    EXPECT_TRUE(frame.CloseBox);
+    EXPECT_FALSE(frame.MinimizeBox);
+    EXPECT_FALSE(frame.MaximizeBox);
+    EXPECT_FALSE(frame.Resizable);
+    TDrawnFont drawn = NativeFont(Form1);
+    EXPECT_EQ(drawn.Family, "Tahoma");
+    EXPECT_EQ(drawn.Pixels, 11);
 
     // Centred: the window is placed by its client area (the frame a desktop adds is not
     // known before it is mapped), as far from the work area's left as from its right.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect shown(window->pos(), window->size());
-    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(shown.left(), shown.top()));
-    EXPECT_LE(std::abs((shown.left() - area.left()) - (area.right() - shown.right())), 1) << shown.left();
-    EXPECT_LE(std::abs((shown.top() - area.top()) - (area.bottom() - shown.bottom())), 1) << shown.top();
-    EXPECT_NE(std::pair(shown.left(), shown.top()), std::pair(205, 316)) << "the stored position";
+    const TWSRect area = WSForms().Application().WorkArea();
+    const int right = shown.Left + shown.Width, bottom = shown.Top + shown.Height;
+    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(shown.Left, shown.Top));
+    EXPECT_LE(std::abs((shown.Left - area.Left) - (area.Left + area.Width - right)), 1) << shown.Left;
+    EXPECT_LE(std::abs((shown.Top - area.Top) - (area.Top + area.Height - bottom)), 1) << shown.Top;
+    EXPECT_NE(std::pair(shown.Left, shown.Top), std::pair(205, 316)) << "the stored position";
 }
 
 // The caption is the application's title, copied when the window shows: before that it
@@ -202,7 +179,7 @@ TEST(MainWindowCaption, IsTheApplicationTitleFromTheFirstShowOn)
     EXPECT_EQ(form->GetCaption(), "Form1");
     ShowActive(form.get());
     EXPECT_EQ(form->GetCaption(), "Ordinex Test");
-    EXPECT_EQ(Native(form.get())->windowTitle(), "Ordinex Test");
+    EXPECT_EQ(NativeText(form.get()), "Ordinex Test");
     Application->SetTitle("Ordinex");
 }
 

@@ -1,11 +1,6 @@
 #include "tests/controls/controltest.h"
 
-#include "platform/ui/qt/qtnativetesting.h"
 #include "platform/ui/templateloader.h"
-
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,25 +24,5 @@ TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHook({}); }
 void ShowActive(TCustomForm* form)
 {
     form->Show();
-    QWidget* window = Native(form);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << form->GetName();
-}
-
-QWidget* Native(TControl* control) { return NativeWidgetForTesting(control->GetHandle()); }
-
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "no widget has the focus";
-    QTest::keyClick(target, key, modifiers);
-}
-
-TWinControl* QtFocusedControl(TCustomForm* form)
-{
-    QWidget* focused = QApplication::focusWidget();
-    for (TWinControl* control : form->TabSequence())
-        if (control->HandleAllocated() && Native(control) == focused)
-            return control;
-    return nullptr;
+    ASSERT_TRUE(ActivateAndWait(form)) << form->GetName();
 }

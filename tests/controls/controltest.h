@@ -1,17 +1,14 @@
 #pragma once
 // Helpers of the control tests: templates for test classes, recorded message boxes,
-// shown forms and keys pressed where the focus is.
+// shown forms, and the natives (tests/controls/nativetest.h).
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
-
-#include <Qt>
+#include "tests/controls/nativetest.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 // Gives className the template text while it lives.
 class TTestTemplate {
@@ -39,11 +36,3 @@ using TOwned = std::unique_ptr<T>;
 
 // Shows the form and waits until its window is active (keys and focus need that).
 void ShowActive(TCustomForm* form);
-
-QWidget* Native(TControl* control);
-
-// Presses a key where Qt's keyboard focus is, as a user would.
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-
-// The control whose native has Qt's focus, among the form's windowed controls.
-TWinControl* QtFocusedControl(TCustomForm* form);

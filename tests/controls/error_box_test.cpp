@@ -3,8 +3,6 @@
 #include "platform/ui/stdctrls.h"
 #include "tests/controls/controltest.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -51,12 +49,12 @@ TEST(ErrorBoxTest, AnErrorLeavingAClickHandlerIsShownOnceAndTheProgramGoesOn)
     ShowActive(form.get());
 
     TMessageBoxRecorder boxes;
-    QTest::mouseClick(Native(button), Qt::LeftButton);
+    ClickOn(button);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text, "Stream write error.");
     EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
 
-    QTest::mouseClick(Native(button), Qt::LeftButton);
+    ClickOn(button);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(boxes.Requests.size(), 1u);
     EXPECT_TRUE(form->Showing());

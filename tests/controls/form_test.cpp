@@ -1,13 +1,8 @@
 // Forms: position on first show, the dialog border, the show and creation events, and
 // the event loop ended by the main form's close box.
 #include "lib/QMXForms.h"
+#include "platform/ui/ws/wsforms.h"
 #include "tests/controls/controltest.h"
-
-#include <QApplication>
-#include <QScreen>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -39,25 +34,25 @@ protected:
 
 TEST_F(FormTest, FirstShownWhereItsPositionSays)
 {
-    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const TWSRect screen = WSForms().Application().WorkArea();
     struct Case {
         const char* name;
         const char* settings;
-        QPoint expected;
+        int left, top;
     };
     const Case cases[] = {
         {"no position of its own: the base form's centred one",
          "ClientWidth = 300\nClientHeight = 100\n",
-         {screen.x() + (screen.width() - 300) / 2, screen.y() + (screen.height() - 100) / 2}},
-        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", {10, 20}},
+         screen.Left + (screen.Width - 300) / 2, screen.Top + (screen.Height - 100) / 2},
+        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", 10, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = MakeForm(c.settings);
         ShowActive(form.get());
-        EXPECT_EQ(QPoint(form->GetLeft(), form->GetTop()), c.expected);
-        EXPECT_EQ(Native(form.get())->pos(), c.expected);
-        EXPECT_EQ(Native(form.get())->size(), QSize(300, 100));
+        EXPECT_EQ(form->GetLeft(), c.left);
+        EXPECT_EQ(form->GetTop(), c.top);
+        EXPECT_EQ(NativeBounds(form.get()), (TWSRect{c.left, c.top, 300, 100}));
     }
 }
 
@@ -71,17 +66,15 @@ TEST_F(FormTest, DialogBorderKeepsTheSizeWithACloseBoxOnly)
         SCOPED_TRACE(c.style);
         auto form = MakeForm(std::string("BorderStyle = ") + c.style + "\nClientWidth = 529\nClientHeight = 138\n");
         ShowActive(form.get());
-        QWidget* window = Native(form.get());
-        EXPECT_EQ(window->minimumSize() == window->maximumSize(), c.fixed);
-        Qt::WindowFlags flags = window->windowFlags();
         if (c.fixed) {
-            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            TNativeFrame frame = NativeFrame(form.get());
+            EXPECT_TRUE(frame.CloseBox);
+            EXPECT_FALSE(frame.MinimizeBox);
+            EXPECT_FALSE(frame.MaximizeBox);
         }
-        window->resize(600, 200);
-        QApplication::processEvents();
-        EXPECT_EQ(window->size() == QSize(529, 138), c.fixed);
+        ResizeAsTheUser(form.get(), 600, 200);
+        TWSRect bounds = NativeBounds(form.get());
+        EXPECT_EQ(bounds.Width == 529 && bounds.Height == 138, c.fixed);
     }
 }
 
@@ -92,12 +85,12 @@ TEST_F(FormTest, CreationFiresAfterTheTemplatesAndShowBeforeTheWindowAppears)
 
     bool visibleInOnShow = true;
     form->OnShow = [&](TObject*) {
-        visibleInOnShow = Native(form.get())->isVisible();
+        visibleInOnShow = NativeVisible(form.get());
         form->SetCaption(Application->GetTitle());
     };
     ShowActive(form.get());
     EXPECT_FALSE(visibleInOnShow);
-    EXPECT_EQ(Native(form.get())->windowTitle(), "Ordinex");
+    EXPECT_EQ(NativeText(form.get()), "Ordinex");
 }
 
 // The only test that runs the application's loop: it ends the loop for good.
@@ -110,17 +103,14 @@ TEST_F(FormTest, TheMainFormsCloseBoxEndsTheEventLoop)
     Application->CreateForm(second);
     ASSERT_EQ(Application->GetMainForm(), mainForm);
 
-    QTimer::singleShot(0, [mainForm] {
+    CallFromEventLoop([mainForm] {
         ASSERT_TRUE(mainForm->Showing()); // Run showed it
-        Native(mainForm)->close();        // as the window's close box does
+        PressCloseBox(mainForm);
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(10000);
+    TLoopWatchdog watchdog(10000);
     Application->Run();
 
-    EXPECT_TRUE(watchdog.isActive()) << "the loop ran until the watchdog stopped it";
+    EXPECT_FALSE(watchdog.Fired()) << "the loop ran until the watchdog stopped it";
     EXPECT_TRUE(Application->GetTerminated());
     EXPECT_FALSE(mainForm->GetVisible());
     delete second;

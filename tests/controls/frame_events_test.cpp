@@ -3,7 +3,6 @@
 #include "lib/QMXFrames.h"
 #include "tests/controls/controltest.h"
 
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -119,11 +118,11 @@ TEST_F(FrameEventsTest, ShowingAndHidingFireShowAndHide)
     frame->Hide();
     EXPECT_EQ(frame->hides, 1);
     EXPECT_FALSE(frame->Showing());
-    EXPECT_FALSE(Native(frame)->isVisible());
+    EXPECT_FALSE(NativeVisible(frame));
 
     frame->Show();
     EXPECT_EQ(frame->shows, 2);
-    EXPECT_TRUE(Native(frame)->isVisible());
+    EXPECT_TRUE(NativeVisible(frame));
 
     form->Hide(); // the frame stops showing with its form
     EXPECT_EQ(frame->hides, 2);
@@ -173,7 +172,7 @@ TEST_F(FrameEventsTest, AFailingHandlerGivesOneErrorBoxAndTheChangeCompletes)
         EXPECT_EQ(boxes.Requests[0].Type, mtError);
         EXPECT_EQ(frame->GetVisible(), c.show);
         EXPECT_EQ(frame->Showing(), c.show);
-        EXPECT_EQ(Native(frame)->isVisible(), c.show);
+        EXPECT_EQ(NativeVisible(frame), c.show);
         EXPECT_TRUE(form->Showing());
     }
 }

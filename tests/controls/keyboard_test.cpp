@@ -5,10 +5,6 @@
 #include "platform/ui/stdctrls.h"
 #include "tests/controls/controltest.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,11 +147,11 @@ protected:
         form_.reset(Create<TKeysForm>(nullptr));
         ShowActive(form_.get());
     }
-    // The name of the control with the focus, after checking the layer and Qt agree.
+    // The name of the control with the focus, after checking the layer and the toolkit agree.
     std::string FocusName()
     {
         TWinControl* active = form_->GetActiveControl();
-        EXPECT_EQ(QtFocusedControl(form_.get()), active);
+        EXPECT_EQ(NativeFocusedControl(form_.get()), active);
         return active ? active->GetName() : "(none)";
     }
 
@@ -178,12 +174,12 @@ TEST_F(KeyboardTest, TabGoesDepthFirstThroughEachParentsOrderAndWraps)
 {
     // frPath is no tab stop: Tab passes it by but goes through its edit and button.
     for (const char* expected : {"edPath", "pbBrowse", "pbProcess", "pbClose", "pbOther", "edName"}) {
-        PressKey(Qt::Key_Tab);
+        PressKey(vkTab);
         EXPECT_EQ(FocusName(), expected);
     }
     // Backwards into the frame the focus stays on its button: the frame's enter handler sees it there.
     for (const char* expected : {"pbOther", "pbClose", "pbProcess", "pbBrowse", "edPath", "edName"}) {
-        PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        PressKey(vkTab, {ssShift});
         EXPECT_EQ(FocusName(), expected);
     }
 }
@@ -192,10 +188,10 @@ TEST_F(KeyboardTest, EnterFiresOnContainersEnteredFromOutsideOutermostFirst)
 {
     std::vector<std::string> entered;
     RecordEnters(form_.get(), entered);
-    PressKey(Qt::Key_Tab);
+    PressKey(vkTab);
     EXPECT_EQ(entered, (std::vector<std::string>{"frPath", "edPath"}));
     entered.clear();
-    PressKey(Qt::Key_Tab); // within the frame: only the button is entered
+    PressKey(vkTab); // within the frame: only the button is entered
     EXPECT_EQ(entered, std::vector<std::string>{"pbBrowse"});
 
     // Two containers deep, neither of them a tab stop.
@@ -215,10 +211,10 @@ TEST_F(KeyboardTest, EnterFiresOnContainersEnteredFromOutsideOutermostFirst)
     ShowActive(form.get());
     entered.clear();
     RecordEnters(form.get(), entered);
-    PressKey(Qt::Key_Tab);
+    PressKey(vkTab);
     EXPECT_EQ(entered, (std::vector<std::string>{"outer", "inner", "deep"}));
     entered.clear();
-    PressKey(Qt::Key_Tab); // back out to the first edit: it alone is entered
+    PressKey(vkTab); // back out to the first edit: it alone is entered
     EXPECT_EQ(entered, std::vector<std::string>{"first"});
 }
 
@@ -227,9 +223,9 @@ TEST_F(KeyboardTest, LabelAcceleratorsMoveTheFocusToTheirControl)
     // Alt+F names a container that is no tab stop: it takes the focus and its enter
     // handler passes it on to the edit inside.
     form_->pbOther->SetFocus();
-    PressKey(Qt::Key_F, Qt::AltModifier);
+    PressKey('F', {ssAlt});
     EXPECT_EQ(FocusName(), "edPath");
-    PressKey(Qt::Key_N, Qt::AltModifier);
+    PressKey('N', {ssAlt});
     EXPECT_EQ(FocusName(), "edName");
     EXPECT_EQ(form_->frPath->edPath->GetText(), ""); // the key was not typed into the edit
     EXPECT_TRUE(form_->clicks.empty());
@@ -237,13 +233,13 @@ TEST_F(KeyboardTest, LabelAcceleratorsMoveTheFocusToTheirControl)
 
 TEST_F(KeyboardTest, ButtonMnemonicsClickWithoutMovingTheFocus)
 {
-    PressKey(Qt::Key_P, Qt::AltModifier);
-    PressKey(Qt::Key_O, Qt::AltModifier);
+    PressKey('P', {ssAlt});
+    PressKey('O', {ssAlt});
     EXPECT_EQ(form_->clicks, (std::vector<std::string>{"pbProcess", "pbOther"}));
     EXPECT_EQ(FocusName(), "edName");
 
     form_->pbOther->SetEnabled(false);
-    PressKey(Qt::Key_O, Qt::AltModifier);
+    PressKey('O', {ssAlt});
     EXPECT_EQ(form_->clicks.size(), 2u);
 }
 
@@ -251,21 +247,21 @@ TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton)
 {
     struct Case {
         const char* focus;
-        Qt::Key key;
+        int key;
         const char* clicked; // nullptr: none
         bool processDisabled = false;
     };
     const Case cases[] = {
-        {"edName", Qt::Key_Return, "pbProcess"},
-        {"edPath", Qt::Key_Enter, "pbProcess"},
-        {"pbOther", Qt::Key_Return, "pbOther"}, // a focused button takes Enter itself
-        {"pbClose", Qt::Key_Return, "pbClose"},
-        {"edName", Qt::Key_Escape, "pbClose"},
-        {"pbOther", Qt::Key_Escape, "pbClose"},
-        {"edName", Qt::Key_Return, nullptr, true}, // a disabled default button does nothing
+        {"edName", vkReturn, "pbProcess"},
+        {"edPath", kKeypadEnter, "pbProcess"},
+        {"pbOther", vkReturn, "pbOther"}, // a focused button takes Enter itself
+        {"pbClose", vkReturn, "pbClose"},
+        {"edName", vkEscape, "pbClose"},
+        {"pbOther", vkEscape, "pbClose"},
+        {"edName", vkReturn, nullptr, true}, // a disabled default button does nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.focus) + (c.key == Qt::Key_Escape ? " Esc" : " Enter"));
+        SCOPED_TRACE(std::string(c.focus) + (c.key == vkEscape ? " Esc" : " Enter"));
         form_->clicks.clear();
         form_->pbProcess->SetEnabled(!c.processDisabled);
         Find(c.focus)->SetFocus();
@@ -276,7 +272,7 @@ TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton)
 
 TEST_F(KeyboardTest, AClickOnTheButtonClicksItOnce)
 {
-    QTest::mouseClick(Native(form_->pbClose), Qt::LeftButton);
+    ClickOn(form_->pbClose);
     EXPECT_EQ(form_->clicks, std::vector<std::string>{"pbClose"});
 }
 

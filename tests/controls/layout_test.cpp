@@ -1,12 +1,8 @@
 // Bounds: labels growing to fit their text, anchors, size constraints; fonts handed down
-// to children and found by Qt; an edit's change event.
+// to children and found by the toolkit; an edit's change event.
 #include "platform/ui/stdctrls.h"
 #include "tests/controls/controltest.h"
 
-#include <QFontInfo>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +17,7 @@ T* Child(TWinControl* parent, int left, int top, int width, int height)
     return control;
 }
 
-QRect Bounds(const TControl* c) { return {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}; }
+TWSRect Bounds(const TControl* c) { return {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}; }
 
 TEST(LayoutTest, LabelsKeepTheirBoundsAndGrowToFitTheirText)
 {
@@ -42,16 +38,16 @@ TEST(LayoutTest, LabelsKeepTheirBoundsAndGrowToFitTheirText)
         auto* label = Child<TLabel>(form.get(), 12, 40, c.width, c.height);
         label->SetCaption(c.caption);
         ShowActive(form.get());
-        QSize needed = Native(label)->sizeHint();
+        TWSSize needed = NativeTextExtent(label);
         EXPECT_EQ(label->GetLeft(), 12);
         EXPECT_EQ(label->GetTop(), 40);
-        EXPECT_EQ(label->GetWidth(), std::max(c.width, needed.width()));
-        EXPECT_EQ(label->GetHeight(), std::max(c.height, needed.height()));
+        EXPECT_EQ(label->GetWidth(), std::max(c.width, needed.Width));
+        EXPECT_EQ(label->GetHeight(), std::max(c.height, needed.Height));
         EXPECT_EQ(label->GetWidth() > c.width, c.grows);
-        EXPECT_EQ(Native(label)->geometry(), Bounds(label));
+        EXPECT_EQ(NativeBounds(label), Bounds(label));
 
         label->SetCaption(std::string(c.caption) + " and more text after it");
-        EXPECT_GE(label->GetWidth(), Native(label)->sizeHint().width());
+        EXPECT_GE(label->GetWidth(), NativeTextExtent(label).Width);
     }
 }
 
@@ -60,7 +56,7 @@ TEST(LayoutTest, AnchorsStretchOrMoveWithTheParent)
     struct Case {
         const char* name;
         TAnchors anchors;
-        QRect expected; // after the parent grows from 200 x 100 to 300 x 150
+        TWSRect expected; // after the parent grows from 200 x 100 to 300 x 150
     };
     const Case cases[] = {
         {"left and top", {akLeft, akTop}, {10, 20, 100, 21}},
@@ -80,7 +76,7 @@ TEST(LayoutTest, AnchorsStretchOrMoveWithTheParent)
         frame->SetHeight(150);
         EXPECT_EQ(Bounds(edit), c.expected);
         ShowActive(form.get());
-        EXPECT_EQ(Native(edit)->geometry(), c.expected);
+        EXPECT_EQ(NativeBounds(edit), c.expected);
     }
 }
 
@@ -107,22 +103,17 @@ TEST(LayoutTest, ChildrenTakeTheFormsFontUnlessTheyHaveTheirOwn)
     own->GetFont()->SetName("Courier");
     EXPECT_FALSE(own->GetParentFont());
 
-    struct Case {
-        const char* family;
-        int pixels; // what Qt draws for a height of -11
-    };
-    // MS Sans Serif comes as bitmaps of 13, 16 and 20 pixels; the 13-pixel one is its 8 points.
-    for (const Case& c : {Case{"Tahoma", 11}, Case{"MS Sans Serif", 13}}) {
-        SCOPED_TRACE(c.family);
-        form->GetFont()->SetName(c.family);
+    for (const char* family : {"Tahoma", "MS Sans Serif"}) {
+        SCOPED_TRACE(family);
+        form->GetFont()->SetName(family);
         form->GetFont()->SetHeight(-11);
         ShowActive(form.get());
-        EXPECT_EQ(inherits->GetFont()->GetName(), c.family);
+        EXPECT_EQ(inherits->GetFont()->GetName(), family);
         EXPECT_EQ(own->GetFont()->GetName(), "Courier");
-        // The bundled fonts are registered with Qt, so it draws with them and not a stand-in.
-        QFontInfo drawn(Native(inherits)->font());
-        EXPECT_EQ(drawn.family().toStdString(), c.family);
-        EXPECT_EQ(drawn.pixelSize(), c.pixels);
+        // The bundled fonts are known to the toolkit, so it draws with them and not a stand-in.
+        TDrawnFont drawn = NativeFont(inherits);
+        EXPECT_EQ(drawn.Family, family);
+        EXPECT_EQ(drawn.Pixels, PixelsDrawnForHeight11(family));
     }
 }
 
@@ -138,10 +129,10 @@ TEST(LayoutTest, EditChangeFiresForNewTextOnly)
     EXPECT_EQ(changes, std::vector<std::string>{"default.po"});
 
     ShowActive(form.get());
-    EXPECT_EQ(static_cast<QLineEdit*>(Native(edit))->text(), "default.po");
+    EXPECT_EQ(NativeText(edit), "default.po");
     edit->SetFocus();
     changes.clear();
-    QTest::keyClicks(Native(edit), "x");
+    TypeText("x");
     EXPECT_EQ(changes, std::vector<std::string>{"default.pox"});
     EXPECT_EQ(edit->GetText(), "default.pox");
 }

@@ -1,17 +1,16 @@
 #include "tests/controls/testmain.h"
 
 #include "platform/ui/forms.h"
+#include "tests/controls/nativetest.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 int RunTestsInApplication(int argc, char** argv, std::span<const TModuleSteps> modules)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // A death test's child runs the program from the start, without the parent's Qt state.
+    // A death test's child runs the program from the start, without the parent's toolkit state.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    PrepareNativeTesting();
     RunStartUpSteps(modules);
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);

@@ -1,43 +1,17 @@
 // Browsing: which dialog opens with what, what confirming and cancelling do to the name,
 // and the working folder, which every browse leaves as it found it.
 #include "lib/QMXFilenameEdit_U.h"
-#include "platform/ui/qt/qtnativetesting.h"
 #include "platform/ui/stdctrls.h"
-#include "tests/dialogs/modal_answer.h"
 #include "tests/filenameedit/fetest.h"
 #include "tests/filenameedit/fieldsform.h"
-
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A field of each kind, its changes counted, the working folder put back afterwards.
-class BrowseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fe_.reset(Create<TQMXFilenameEdit>(nullptr));
-        fe_->OnChange = [this](TObject* sender) {
-            EXPECT_EQ(sender, fe_.get());
-            ++changes_;
-        };
-    }
-
-    TWorkingFolderRestorer restorer_;
-    TScratchFolder scratch_;
-    TOwned<TQMXFilenameEdit> fe_;
-    int changes_ = 0;
-};
 
 TEST_F(BrowseTest, TheDialogOpensWithTheFieldsSettingsAndTheNamesOwnFolder)
 {
@@ -167,49 +141,13 @@ TEST(BrowseClick, AnErrorOfAClickedBrowseReachesTheErrorBox)
         fs::current_path("/");
         throw Exception("The dialog failed");
     });
-    QTest::mouseClick(NativeWidgetForTesting(form->feInput->pbBrowse->GetHandle()), Qt::LeftButton);
+    ClickOn(form->feInput->pbBrowse);
     EXPECT_EQ(answers.Calls.size(), 1u);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text, "The dialog failed.");
     EXPECT_EQ(boxes.Requests[0].Type, mtError);
     EXPECT_EQ(CurrentFolder(), restorer.Folder());
     EXPECT_EQ(form->feInput->GetFilename(), "default.po");
-}
-
-// ---- Qt's own save dialog -------------------------------------------------------------
-
-TEST_F(BrowseTest, TheRealSaveDialogTakesANewNameAndAsksNothingAboutAnExistingOne)
-{
-    std::ofstream(scratch_.Sub("existing.po")) << "msgid \"\"\n";
-    fe_->SetFilenameEditType(fetSave);
-    for (const char* name : {"new.po", "existing.po"}) {
-        SCOPED_TRACE(name);
-        fe_->SetFilename(scratch_.Sub(name));
-        changes_ = 0;
-        QString directory, proposed;
-        bool asked = false;
-        TModalAnswer answer([&](QDialog& d) {
-            auto* dialog = qobject_cast<QFileDialog*>(&d);
-            ASSERT_NE(dialog, nullptr);
-            directory = dialog->directory().absolutePath();
-            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
-                proposed = edit->text();
-            TModalAnswer question([&](QDialog& box) {
-                asked = qobject_cast<QMessageBox*>(&box) != nullptr;
-                box.reject();
-            });
-            d.accept(); // as its Save button does, with the proposed name
-        });
-        fe_->pbBrowse->Click();
-        EXPECT_TRUE(answer.Answered());
-        EXPECT_EQ(directory.toStdString(), scratch_.Path());
-        EXPECT_EQ(proposed.toStdString(), name);
-        EXPECT_FALSE(asked);
-        EXPECT_EQ(fe_->GetFilename(), scratch_.Sub(name));
-        EXPECT_EQ(changes_, 0); // the same name as before
-        EXPECT_EQ(CurrentFolder(), restorer_.Folder());
-    }
-    EXPECT_FALSE(fs::exists(scratch_.Sub("new.po"))); // choosing creates nothing
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #pragma once
 // Helpers of the filename edit tests: a scratch folder, the working folder put back
-// after a test, and file dialogs answered by the test.
+// after a test, file dialogs answered by the test, and a field to browse from.
 
+#include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/dialogs.h"
 #include "tests/controls/controltest.h"
 
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -60,3 +63,21 @@ public:
 
 // The process's working folder, as the file system reports it.
 std::string CurrentFolder();
+
+// A field of each kind, its changes counted, the working folder put back afterwards.
+class BrowseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fe_.reset(Create<TQMXFilenameEdit>(nullptr));
+        fe_->OnChange = [this](TObject* sender) {
+            EXPECT_EQ(sender, fe_.get());
+            ++changes_;
+        };
+    }
+
+    TWorkingFolderRestorer restorer_;
+    TScratchFolder scratch_;
+    TOwned<TQMXFilenameEdit> fe_;
+    int changes_ = 0;
+};

@@ -2,12 +2,9 @@
 // caption, its change event and its enabled state.
 #include "lib/QMXFilenameEdit_U.h"
 #include "lib/QMXGeneral.h"
-#include "platform/ui/qt/qtnativetesting.h"
 #include "tests/filenameedit/fetest.h"
 #include "tests/filenameedit/fieldsform.h"
 
-#include <QRect>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +13,7 @@
 
 namespace {
 
-QRect Bounds(const TControl* c) { return {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}; }
+TWSRect Bounds(const TControl* c) { return {c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}; }
 
 std::vector<std::string> Names(const std::vector<TPropInfo>& properties)
 {
@@ -66,9 +63,9 @@ TEST(FilenameEditLayout, AFreshFieldIsAnEmptyEditAndASquareButtonAtTheEditsHeigh
     EXPECT_EQ(fe->GetFilename(), "");
     EXPECT_EQ(fe->pbBrowse->GetCaption(), "...");
     EXPECT_FALSE(fe->pbBrowse->GetFont()->GetStyle().Contains(fsBold));
-    EXPECT_EQ(Bounds(fe.get()), QRect(0, 0, 307, 21));
-    EXPECT_EQ(Bounds(fe->edFilename), QRect(0, 0, 281, 21));
-    EXPECT_EQ(Bounds(fe->pbBrowse), QRect(286, 0, 21, 21));
+    EXPECT_EQ(Bounds(fe.get()), (TWSRect{0, 0, 307, 21}));
+    EXPECT_EQ(Bounds(fe->edFilename), (TWSRect{0, 0, 281, 21}));
+    EXPECT_EQ(Bounds(fe->pbBrowse), (TWSRect{286, 0, 21, 21}));
     EXPECT_EQ(fe->edFilename->GetAnchors(), (TAnchors{akLeft, akTop, akRight}));
     EXPECT_EQ(fe->pbBrowse->GetAnchors(), (TAnchors{akTop, akRight}));
     EXPECT_EQ(fe->GetConstraints()->GetMinHeight(), 21);
@@ -86,8 +83,8 @@ TEST(FilenameEditLayout, TheEditTakesTheWidthButForTheButtonAndTheGap)
     TOwned<TQMXFilenameEdit> fe(Create<TQMXFilenameEdit>(nullptr));
     for (const Case& c : cases) {
         fe->SetBounds(112, 36, c.width, 21);
-        EXPECT_EQ(Bounds(fe->edFilename), QRect(0, 0, c.editWidth, 21)) << c.width;
-        EXPECT_EQ(Bounds(fe->pbBrowse), QRect(c.buttonLeft, 0, 21, 21)) << c.width;
+        EXPECT_EQ(Bounds(fe->edFilename), (TWSRect{0, 0, c.editWidth, 21})) << c.width;
+        EXPECT_EQ(Bounds(fe->pbBrowse), TWSRect(c.buttonLeft, 0, 21, 21)) << c.width;
     }
 }
 
@@ -107,8 +104,8 @@ TEST_F(FieldsFormTest, AFieldMadeByAWindowsTemplateTakesItsSettingsAndLaysOutAt4
         EXPECT_EQ(fe->edFilename->GetOwner(), fe);
         EXPECT_EQ(fe->GetWidth(), 405);
         EXPECT_EQ(fe->GetHeight(), 21);
-        EXPECT_EQ(Bounds(fe->edFilename), QRect(0, 0, 379, 21));
-        EXPECT_EQ(Bounds(fe->pbBrowse), QRect(384, 0, 21, 21));
+        EXPECT_EQ(Bounds(fe->edFilename), (TWSRect{0, 0, 379, 21}));
+        EXPECT_EQ(Bounds(fe->pbBrowse), (TWSRect{384, 0, 21, 21}));
         EXPECT_FALSE(fe->GetTabStop());
     }
     EXPECT_EQ(form_->feInput->GetName(), "feInput");
@@ -124,9 +121,9 @@ TEST_F(FieldsFormTest, AFieldMadeByAWindowsTemplateTakesItsSettingsAndLaysOutAt4
     ShowActive(form_.get());
     TQMXFilenameEdit* fe = form_->feInput;
     fe->SetWidth(455);
-    EXPECT_EQ(NativeWidgetForTesting(fe->edFilename->GetHandle())->geometry(), QRect(0, 0, 429, 21));
-    EXPECT_EQ(NativeWidgetForTesting(fe->pbBrowse->GetHandle())->geometry(), QRect(434, 0, 21, 21));
-    EXPECT_EQ(NativeWidgetForTesting(fe->GetHandle())->geometry(), QRect(112, 36, 455, 21));
+    EXPECT_EQ(NativeBounds(fe->edFilename), (TWSRect{0, 0, 429, 21}));
+    EXPECT_EQ(NativeBounds(fe->pbBrowse), (TWSRect{434, 0, 21, 21}));
+    EXPECT_EQ(NativeBounds(fe), (TWSRect{112, 36, 455, 21}));
 }
 
 // ---- design mode -----------------------------------------------------------------------

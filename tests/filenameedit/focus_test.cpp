@@ -4,9 +4,6 @@
 #include "tests/filenameedit/fetest.h"
 #include "tests/filenameedit/fieldsform.h"
 
-#include <QApplication>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,11 +18,11 @@ protected:
         ShowActive(form_.get());
     }
 
-    // The layer's focused control, once Qt agrees on it.
+    // The layer's focused control, once the toolkit agrees on it.
     TWinControl* Focused()
     {
         TWinControl* active = form_->GetActiveControl();
-        EXPECT_EQ(QtFocusedControl(form_.get()), active) << "Qt has the focus elsewhere";
+        EXPECT_EQ(NativeFocusedControl(form_.get()), active) << "the toolkit has the focus elsewhere";
         return active;
     }
 
@@ -42,13 +39,13 @@ TEST_F(FocusTest, EnteringAFieldGoesToItsEditUnlessTheButtonTookTheFocus)
         std::function<void()> move;
         std::function<TWinControl*()> expected;
     } cases[] = {
-        {"Tab forwards", [&] { return form_->edBefore; }, [] { PressKey(Qt::Key_Tab); }, [&] { return fe->edFilename; }},
+        {"Tab forwards", [&] { return form_->edBefore; }, [] { PressKey(vkTab); }, [&] { return fe->edFilename; }},
         {"Shift+Tab backwards", [&] { return form_->feOutput->edFilename; },
-         [] { PressKey(Qt::Key_Backtab, Qt::ShiftModifier); }, [&] { return fe->pbBrowse; }},
+         [] { PressKey(vkTab, {ssShift}); }, [&] { return fe->pbBrowse; }},
         {"a click on the button", [&] { return form_->edBefore; },
-         [&] { QTest::mouseClick(Native(fe->pbBrowse), Qt::LeftButton); },
+         [&] { ClickOn(fe->pbBrowse); },
          [&] { return fe->pbBrowse; }},
-        {"the label's accelerator", [&] { return form_->pbAfter; }, [] { PressKey(Qt::Key_I, Qt::AltModifier); },
+        {"the label's accelerator", [&] { return form_->pbAfter; }, [] { PressKey('I', {ssAlt}); },
          [&] { return fe->edFilename; }},
         {"focusing the field", [&] { return form_->pbAfter; }, [&] { fe->SetFocus(); },
          [&] { return fe->edFilename; }},
@@ -93,7 +90,7 @@ TEST_F(FocusTest, TypingIntoTheEditIsTheFieldsChange)
     fe->SetFilename("");
     seen.clear();
     fe->SetFocus();
-    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    TypeText("ab");
     EXPECT_EQ(fe->GetFilename(), "ab");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab"}));
 }

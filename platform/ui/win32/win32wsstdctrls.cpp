@@ -71,6 +71,9 @@ public:
         settingText_ = true; // EN_CHANGE reports what the user changed, not this
         SetWindowTextW(Handle(), value.c_str());
         settingText_ = false;
+        // The caret goes to the end, where typing on continues the text.
+        auto end = static_cast<LPARAM>(value.size());
+        SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
     }
     void SetReadOnly(bool readOnly) override { SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0); }
 
