@@ -21,3 +21,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
+
+# How the programs under Wine see a path of the build machine: Wine's drive Z:
+# is the root of the file system. Tests prefix the paths built into them.
+set(ORDINEX_HOST_PATH_PREFIX "Z:")

@@ -134,9 +134,21 @@ int CreateTemporary(const std::string& beside, bool, THandle& handle, std::strin
 
 bool RefusesNewFiles(int error) { return error == ERROR_ACCESS_DENIED; }
 
-// ReplaceFileW carries the owner, the security and the attributes over.
+// ReplaceFileW carries the owner and the security over.
 int CopyOwner(THandle, THandle) { return 0; }
-int CopyAttributes(const std::string&, THandle, const std::string&, THandle) { return 0; }
+
+// ReplaceFileW carries them too, but not every implementation does (Wine).
+int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPath, THandle)
+{
+    constexpr DWORD kCopied = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(Wide(fromPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    if ((attributes & kCopied) == 0)
+        return 0;
+    return SetFileAttributesW(Wide(toPath).c_str(), (attributes & kCopied)) ? 0 : LastError();
+}
 
 int Replace(const std::string& from, const std::string& to, THandle& target)
 {

@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct TProgramRun {
@@ -13,7 +12,7 @@ struct TProgramRun {
 
 struct TProgramOptions {
     std::string folder;          // to run in; empty: this process's folder
-    std::optional<uid_t> asUser; // run as this user and its own group (needs root)
+    std::optional<unsigned> asUser; // Linux: run as this user id and its own group (needs root)
 };
 
 inline TProgramOptions InFolder(const std::string& folder)
@@ -23,6 +22,7 @@ inline TProgramOptions InFolder(const std::string& folder)
     return options;
 }
 
-// Runs `program` with `args` in the C locale and with no standard input.
+// Runs `program` with `args` in the C locale and with no standard input
+// (on Windows: in the locale of the test, which CTest sets to C).
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const TProgramOptions& options = {});

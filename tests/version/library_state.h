@@ -1,12 +1,13 @@
 #pragma once
-// Test helpers around the library loader: whether a file is loaded in the
-// process, and scoped use of the loader's test seam.
+// Test helpers around the library loader on Linux: whether a file is loaded
+// in the process, and scoped use of the loader's test seam.
 
 #include <dlfcn.h>
 
 #include <string>
 
 #include "platform/rtl/dynlibs.h"
+#include "tests/version/library_folder_scope.h"
 
 // Whether the process holds the library file at `path`.
 inline bool IsLoaded(const std::string& path)
@@ -16,12 +17,3 @@ inline bool IsLoaded(const std::string& path)
     dlclose(handle); // drops the reference RTLD_NOLOAD just took
     return true;
 }
-
-// Loads libraries from `folder` while alive.
-class TLibraryFolderScope {
-public:
-    explicit TLibraryFolderScope(const std::string& folder) { SetLibraryFolderForTesting(folder); }
-    ~TLibraryFolderScope() { SetLibraryFolderForTesting(""); }
-    TLibraryFolderScope(const TLibraryFolderScope&) = delete;
-    TLibraryFolderScope& operator=(const TLibraryFolderScope&) = delete;
-};

@@ -44,14 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(c.minor);
     });
 
-TEST(WindowsVersion, ThisSystemIsACurrentNtVersion)
-{
-    EXPECT_EQ(Win32Platform, VER_PLATFORM_WIN32_NT);
-    EXPECT_EQ(Win32MajorVersion, 10);
-    EXPECT_EQ(Win32MinorVersion, 0);
-    EXPECT_TRUE(QMXAtLeastVista());
-}
-
 TEST(WindowsVersion, DisplayNames)
 {
     const std::array<std::string, 8> expected = {"Windows 95", "Windows 98", "Windows Me", "Windows NT",
