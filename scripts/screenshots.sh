@@ -71,18 +71,25 @@ xdotool mousemove --window "$w" 20 120 key Escape
 
 [ -x "$windows_build/bin/Ordinex.exe" ] || { echo "screenshots.sh: no Ordinex.exe in $windows_build; Windows shots skipped"; exit 0; }
 windows_build=$(cd "$windows_build" && pwd)
-# Under Wine the caret may be in the edit that was clicked: the main window is
-# taken before any click, the messages as they first appear.
+# Wine draws the window frames itself in the Windows build's prefix
+# (scripts/setup-wine-prefix.sh): the main window's client area starts 3, 22 into it.
+win() { "$root/cmake/toolchains/wine-run.sh" "$windows_build/wine" "$@"; }
+win_type() { # WINDOW X Y TEXT, X and Y in the client area
+  xdotool mousemove --window "$1" $(($2 + 3)) $(($3 + 22)) click 1
+  xdotool key --clearmodifiers End shift+Home
+  xdotool type --delay 5 "$4"
+}
 rm -rf "$work/run"; cp -r "$root/examples" "$work/run"
 (cd "$work/run" && exec "$root/cmake/toolchains/wine-run.sh" "$windows_build/wine" "$windows_build/bin/Ordinex.exe" >/dev/null 2>&1) &
 pids+=($!)
 w=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ordinex$' | head -n1)
 shoot "$w" windows-main-window.png
-xdotool mousemove --window "$w" 300 46 click 1 key Return
+xdotool key Return
 m=$(timeout 60 xdotool search --sync --onlyvisible --name '^Information$' | head -n1)
 shoot "$m" windows-task-dialog.png
-xdotool mousemove --window "$m" 10 10 key Return
-type_into "$w" 300 46 missing.po
+xdotool key Return
+sleep 0.3
+win_type "$w" 300 46 missing.po
 xdotool key Return
 e=
 for _ in $(seq 100); do
@@ -90,7 +97,7 @@ for _ in $(seq 100); do
   [ -n "$e" ] && break; sleep 0.1
 done
 shoot "$e" windows-error-box.png
-xdotool mousemove --window "$e" 10 10 key Return
+xdotool key Return
 sleep 0.3
-xdotool mousemove --window "$w" 20 120 key Escape
+xdotool key Escape
 sleep 1

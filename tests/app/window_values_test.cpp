@@ -99,14 +99,14 @@ TEST_F(MainWindowTest, PublishedValuesAreTheTemplatesEffectiveOnes)
 TEST_F(MainWindowTest, ControlsSitWhereTheTemplateSaysAndShowItsTexts)
 {
     // Labels size themselves to their text: measured with this desktop's Tahoma rather
-    // than the hinted Windows one the template was saved with, they may come out up to
-    // two pixels wider, never narrower and never clipping their text.
-    constexpr int kLabelSlack = 2;
+    // than the hinted Windows one the template was saved with, they may come out a little
+    // wider (LabelWidthSlack), never narrower and never clipping their text.
+    constexpr int kLabelSlack = -1;
     struct Row {
         const char* name;
         int left, top, width, height;
         std::string shown; // on the widget
-        int slack;         // how much wider it may be
+        int slack;         // how much wider it may be; kLabelSlack: as a label may
     };
     const Row rows[] = {
         {"Label1", 12, 40, 73, 13, "Input filename:", kLabelSlack},
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheTemplateSaysAndShowItsTexts)
         EXPECT_EQ(std::pair(control->GetLeft(), control->GetTop()), std::pair(row.left, row.top));
         EXPECT_EQ(control->GetHeight(), row.height);
         EXPECT_GE(control->GetWidth(), row.width);
-        EXPECT_LE(control->GetWidth(), row.width + row.slack);
+        EXPECT_LE(control->GetWidth(), row.width + (row.slack < 0 ? LabelWidthSlack(row.width) : row.slack));
         EXPECT_TRUE(NativeIsChildOf(control, Form1));
         EXPECT_EQ(NativeBounds(control),
                   (TWSRect{control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()}));

@@ -54,6 +54,8 @@ struct TDrawnFont {
     int Pixels = 0;
 };
 TDrawnFont NativeFont(TControl* control);
+// How much wider than designed a label of the template's Tahoma may measure here.
+int LabelWidthSlack(int designedWidth);
 // The pixel height the toolkit draws a font of the family with for a height of -11.
 int PixelsDrawnForHeight11(const std::string& family);
 

@@ -146,6 +146,9 @@ TDrawnFont NativeFont(TControl* control)
     return {drawn.family().toStdString(), drawn.pixelSize()};
 }
 
+// Qt measures the metric-compatible Tahoma within two pixels of the hinted Windows one.
+int LabelWidthSlack(int) { return 2; }
+
 // MS Sans Serif comes as bitmaps of 13, 16 and 20 pixels; the 13-pixel one is its 8 points.
 int PixelsDrawnForHeight11(const std::string& family) { return family == "MS Sans Serif" ? 13 : 11; }
 

@@ -245,6 +245,11 @@ TDrawnFont NativeFont(TControl* control)
     return {Narrow(face), static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading)};
 }
 
+// Wine measures its Tahoma about 7 % wider than it draws it (GetTextExtentPoint32W says
+// 539 pixels for the instruction that it draws in 503, the template's width), so labels
+// sized to their measured text come out that much wider.
+int LabelWidthSlack(int designedWidth) { return designedWidth / 10 + 2; }
+
 // Both are TrueType faces here, drawn at the character height asked for.
 int PixelsDrawnForHeight11(const std::string&) { return 11; }
 

@@ -2,8 +2,9 @@
 # Ordinex.exe used as a person would, under Wine on a private Xvfb: both names typed,
 # Enter pressed, the output checked byte for byte, the "Information" message closed;
 # then a missing input: the error box titled "Ordinex" appears and the output stays as
-# it was; Esc ends the program with status 0. Without a window manager a Wine window's
-# X window is its client area, so points are client coordinates.
+# it was; Esc ends the program with status 0. The prefix has Wine draw the window frames
+# itself (scripts/setup-wine-prefix.sh), so a window's X window holds its frame: points
+# in the client area are offset by the frame's left border and caption.
 # Usage: wine_program_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -43,8 +44,10 @@ other_window() {
     sleep 0.1
   done
 }
-type_into() { # WINDOW X Y TEXT: replaces the text of the edit at X, Y
-  xdotool mousemove --window "$1" "$2" "$3" click 1
+# The main window's frame: a 3-pixel dialog border and a 19-pixel caption.
+frame_left=3 frame_top=22
+type_into() { # WINDOW X Y TEXT: replaces the text of the edit at client point X, Y
+  xdotool mousemove --window "$1" $(($2 + frame_left)) $(($3 + frame_top)) click 1
   xdotool key End shift+Home
   xdotool type --delay 20 "$4"
 }
@@ -52,7 +55,8 @@ type_into() { # WINDOW X Y TEXT: replaces the text of the edit at X, Y
 main=$(find_window '^Ordinex$')
 [ -n "$main" ] || fail "the main window did not appear"
 size=$(xdotool getwindowgeometry "$main" | sed -n 's/ *Geometry: //p')
-[ "$size" = 529x138 ] || fail "the main window's client area is $size, not 529x138"
+[ "$size" = $((529 + 2 * frame_left))x$((138 + frame_top + frame_left)) ] ||
+  fail "the main window is $size: not a 529x138 client area in a dialog frame"
 
 type_into "$main" 300 46 in.po
 type_into "$main" 300 74 out.po
@@ -72,7 +76,7 @@ cmp "$work/run/out.po" "$fixtures/expected/sq.po" || fail "the output changed af
 xdotool mousemove --window "$error" 10 10 key Return
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Ordinex$' | grep -qvx "$main" || break; sleep 0.1; done
 
-xdotool mousemove --window "$main" 20 120 key Escape
+xdotool mousemove --window "$main" $((20 + frame_left)) $((120 + frame_top)) key Escape
 for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the program did not end on Esc"
 status=0

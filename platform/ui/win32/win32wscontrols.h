@@ -111,6 +111,8 @@ public:
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_GETFONT && font_) // the widgetset's own windows keep no font themselves
+            return reinterpret_cast<LRESULT>(font_);
         if (message == WM_SETFOCUS) {
             LRESULT result = Default(message, wParam, lParam);
             Deliver([this] { events_.WSFocusIn(); });
