@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # on_test_display.sh STATE_DIR COMMAND [ARG...]: runs COMMAND on the window tests'
 # shared Xvfb (tests/test_display.sh), or without a display when none is running (the
-# tests are then only listed).
+# tests are then only listed). Its output goes through a file: a Wine desktop process
+# that the command starts would otherwise keep the caller's pipe open after the
+# command ends.
 set -euo pipefail
 state=$1
 shift
@@ -10,4 +12,9 @@ if [ -s "$state/display" ]; then
 else
   unset DISPLAY
 fi
-exec "$@"
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
+"$@" >"$output" 2>&1 </dev/null || status=$?
+cat "$output"
+exit "$status"
