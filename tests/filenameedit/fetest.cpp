@@ -8,8 +8,7 @@ namespace fs = std::filesystem;
 
 TScratchFolder::TScratchFolder()
 {
-    EXPECT_TRUE(dir_.isValid());
-    path_ = fs::canonical(dir_.path().toStdString()).string();
+    path_ = fs::canonical(dir_.Path()).string();
 }
 
 std::string TScratchFolder::MakeFolder(const std::string& name) const

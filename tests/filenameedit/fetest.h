@@ -5,8 +5,7 @@
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/dialogs.h"
 #include "tests/controls/controltest.h"
-
-#include <QTemporaryDir>
+#include "tests/convert/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@ public:
     std::string MakeFolder(const std::string& name) const;
 
 private:
-    QTemporaryDir dir_;
+    TTempDir dir_;
     std::string path_;
 };
 
