@@ -19,15 +19,12 @@ void PrintTo(const TShownMessage& message, std::ostream* out)
     *out << "{" << PathName(message.Via) << ", \"" << message.Title << "\", \"" << message.Text << "\"}";
 }
 
-TTaskDialogAnswers::TTaskDialogAnswers() : ticker_([this] { Tick(); }) {}
-
-void TTaskDialogAnswers::Tick()
+std::vector<TShownMessage> TTaskDialogAnswers::Shown() const
 {
-    std::optional<TModalWindow> modal = ActiveModalWindow();
-    if (!modal)
-        return;
-    Shown.push_back({TMessagePath::TaskDialog, modal->Title, modal->Content});
-    CloseActiveModalWindow();
+    std::vector<TShownMessage> shown;
+    for (const TModalWindow& window : closer_.Shown)
+        shown.push_back({TMessagePath::TaskDialog, window.Title, window.Content});
+    return shown;
 }
 
 const char* PathName(TMessagePath path) { return path == TMessagePath::TaskDialog ? "task dialog" : "classic"; }
@@ -44,7 +41,7 @@ TMessages::~TMessages() { SetLibraryFolderForTesting(""); }
 
 std::vector<TShownMessage> TMessages::All() const
 {
-    std::vector<TShownMessage> all = taskDialogs_.Shown;
+    std::vector<TShownMessage> all = taskDialogs_.Shown();
     for (const TMessageBoxRequest& box : boxes_.Requests)
         all.push_back({TMessagePath::Classic, box.Caption, box.Text});
     return all;

@@ -41,17 +41,14 @@ struct TShownMessage {
 };
 void PrintTo(const TShownMessage& message, std::ostream* out);
 
-// Answers every task dialog with OK from a timer while it lives, keeping what each showed;
-// any other modal window is closed and kept too, so that a wrong window fails a test
-// rather than hanging it.
+// Answers every task dialog with OK while it lives (TModalCloser); any other modal
+// window is closed and kept too.
 class TTaskDialogAnswers {
 public:
-    TTaskDialogAnswers();
-    std::vector<TShownMessage> Shown;
+    std::vector<TShownMessage> Shown() const;
 
 private:
-    void Tick();
-    TTicker ticker_;
+    TModalCloser closer_;
 };
 
 // The success message, as the dialog of `path` shows it.

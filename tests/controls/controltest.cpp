@@ -21,6 +21,16 @@ TMessageBoxRecorder::TMessageBoxRecorder()
 
 TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHook({}); }
 
+TModalCloser::TModalCloser()
+    : ticker_([this] {
+          if (std::optional<TModalWindow> shown = ActiveModalWindow()) {
+              Shown.push_back(*shown);
+              CloseActiveModalWindow();
+          }
+      })
+{
+}
+
 void ShowActive(TCustomForm* form)
 {
     form->Show();

@@ -34,5 +34,16 @@ public:
 template <class T>
 using TOwned = std::unique_ptr<T>;
 
+// Closes every modal window the toolkit shows, from a timer while it lives, keeping what
+// each one showed; a wrong window then fails a test rather than hanging it.
+class TModalCloser {
+public:
+    TModalCloser();
+    std::vector<TModalWindow> Shown;
+
+private:
+    TTicker ticker_;
+};
+
 // Shows the form and waits until its window is active (keys and focus need that).
 void ShowActive(TCustomForm* form);

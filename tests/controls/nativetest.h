@@ -112,3 +112,5 @@ struct TModalWindow {
 std::optional<TModalWindow> ActiveModalWindow();
 // Closes it: with its OK button when it is a task dialog, otherwise as it can be.
 void CloseActiveModalWindow();
+// Cancels it, as its Cancel button or Esc does.
+void CancelActiveModalWindow();

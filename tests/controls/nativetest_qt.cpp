@@ -213,6 +213,12 @@ std::optional<TModalWindow> ActiveModalWindow()
                         std::string("(a ") + modal->metaObject()->className() + ")"};
 }
 
+void CancelActiveModalWindow()
+{
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+}
+
 void CloseActiveModalWindow()
 {
     QWidget* modal = QApplication::activeModalWidget();

@@ -60,7 +60,8 @@ std::string TextOf(HWND window)
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM result)
 {
-    if (!IsWindowVisible(window) || ClassOf(window) != L"#32770")
+    // A dialog that has a modal box of its own open is disabled meanwhile: the box is the one.
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window) || ClassOf(window) != L"#32770")
         return TRUE;
     *reinterpret_cast<HWND*>(result) = window;
     return FALSE;
@@ -329,6 +330,12 @@ std::optional<TModalWindow> ActiveModalWindow()
             shown.Content += (shown.Content.empty() ? "" : "\n") + text;
     }
     return shown;
+}
+
+void CancelActiveModalWindow()
+{
+    if (HWND dialog = ShownDialog())
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void CloseActiveModalWindow()

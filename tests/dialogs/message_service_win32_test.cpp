@@ -14,24 +14,6 @@
 
 namespace {
 
-// Closes every modal window from a timer while it lives, keeping what each one showed.
-class TModalCloser {
-public:
-    TModalCloser()
-        : ticker_([this] {
-              if (std::optional<TModalWindow> shown = ActiveModalWindow()) {
-                  Shown.push_back(*shown);
-                  CloseActiveModalWindow();
-              }
-          })
-    {
-    }
-    std::vector<TModalWindow> Shown;
-
-private:
-    TTicker ticker_;
-};
-
 // Points the library lookup at an empty folder while it lives: no common controls.
 class TNoCommonControls {
 public:
