@@ -85,6 +85,7 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             FailOpen(fileName, error);
         identity_ = facts.identity;
         previousSize_ = facts.size;
+        targetPath_ = path;
         // A rename would split the names of the file, or has no name to use.
         if (facts.links > 1 || path.empty()) {
             plan_ = TPlan::wpInPlace;
@@ -153,6 +154,28 @@ void TFileStream::KeepForRollBack(const TFileIdentity& file, std::string_view co
         previousContent_ = content;
 }
 
+void TFileStream::SaveContentForRollBack()
+{
+    if (plan_ != TPlan::wpInPlace || written_ > 0 || reserved_ > 0 || !previousContent_.empty() ||
+        previousSize_ == 0 || targetPath_.empty())
+        return;
+    N::THandle reader = N::kNoHandle;
+    if (N::OpenForReading(targetPath_, reader) != 0)
+        return; // a file we may only write: its length is all that can be put back
+    N::TFacts facts;
+    if (N::Describe(reader, facts) == 0 && facts.identity == identity_) {
+        savedContent_.reserve(previousSize_);
+        std::size_t done = 0;
+        while (savedContent_.size() < previousSize_ &&
+               N::Read(reader, savedContent_.data() + savedContent_.size(),
+                       previousSize_ - savedContent_.size(), done) == 0 && done > 0)
+            savedContent_.resize(savedContent_.size() + done);
+        if (savedContent_.size() == previousSize_)
+            previousContent_ = savedContent_.view();
+    }
+    (void)N::Close(reader);
+}
+
 void TFileStream::FailWrite()
 {
     broken_ = true;
@@ -163,14 +186,16 @@ void TFileStream::Reserve(std::uint64_t size)
 {
     if (size == 0 || plan_ == TPlan::wpDirect)
         return;
+    SaveContentForRollBack();
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
+    reserved_ = size; // a failed reservation may still have grown the file
     if (N::Reserve(handle, size) != 0)
         FailWrite();
-    reserved_ = size;
 }
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
+    SaveContentForRollBack();
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     if (broken_ || N::Write(handle, {data, count}) != 0)
         FailWrite();

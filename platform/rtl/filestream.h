@@ -32,8 +32,8 @@ struct TFileIdentity {
 // over it by Commit. Where a rename would change what the file is (more than
 // one hard link, a folder that takes no new files, an owner that cannot be
 // given) the file is overwritten in place instead: the space is reserved
-// first, and a failure puts the old length back (and the old bytes, where
-// KeepForRollBack gave them). Files that are not regular (a pipe, a device,
+// first, and a failure puts the old bytes back (those KeepForRollBack gave, or
+// read before the first change where the file can be read) and the old length. Files that are not regular (a pipe, a device,
 // a terminal) are opened write-only and simply written.
 class TFileStream {
 public:
@@ -80,6 +80,7 @@ private:
     void CommitReplace();
     void CommitInPlace();
     void DiscardTemporary();
+    void SaveContentForRollBack();
     void RollBack() noexcept;
     void CloseAll() noexcept;
 
@@ -96,5 +97,6 @@ private:
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t reserved_ = 0;
-    std::string_view previousContent_; // wpInPlace, when known
+    std::string_view previousContent_; // wpInPlace: the old bytes, when known
+    TByteBuffer savedContent_;         // read for it where they were not given
 };
