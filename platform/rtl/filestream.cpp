@@ -1,5 +1,6 @@
 #include "platform/rtl/filestream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/rtl/filestream_native.h"
@@ -196,10 +197,27 @@ void TFileStream::Reserve(std::uint64_t size)
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
     SaveContentForRollBack();
-    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
-    if (broken_ || N::Write(handle, {data, count}) != 0)
+    if (broken_)
         FailWrite();
-    written_ += count;
+    if (plan_ == TPlan::wpDirect) {
+        if (N::Write(handle_, {data, count}) != 0)
+            FailWrite();
+        written_ += count;
+        return;
+    }
+    // In pieces, each sent on to the disk while the next one is written: the
+    // flush at the end then waits for little more than the last piece.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
+    while (count > 0) {
+        const std::size_t piece = std::min(count, kPiece);
+        if (N::Write(handle, {data, piece}) != 0)
+            FailWrite();
+        N::StartFlush(handle, written_, piece);
+        written_ += piece;
+        data += piece;
+        count -= piece;
+    }
 }
 
 void TFileStream::Commit()
