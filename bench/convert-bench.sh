@@ -69,6 +69,7 @@ bench() {
     ours+=("$(wall "$convert" "$input" "$out")")
     durables+=("$(wall durable_copy "$input" "$copy")")
     cps+=("$(wall cp --reflink=never "$input" "$copy")")
+    sync   # untimed: what the plain copy left to write must not slow the next run
   done
   # perl after the others: its long runs would disturb their timing.
   if [[ -n $with_perl ]]; then

@@ -1,6 +1,5 @@
 #include "platform/rtl/filestream.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/rtl/filestream_native.h"
@@ -210,7 +209,7 @@ void TFileStream::WriteBuffer(const char* data, std::size_t count)
     constexpr std::size_t kPiece = std::size_t{8} << 20;
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     while (count > 0) {
-        const std::size_t piece = std::min(count, kPiece);
+        const std::size_t piece = count < 2 * kPiece ? count : kPiece;
         if (N::Write(handle, {data, piece}) != 0)
             FailWrite();
         N::StartFlush(handle, written_, piece);

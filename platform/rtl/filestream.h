@@ -46,6 +46,8 @@ public:
 
     // The open file's identity; all zero for a file that is not regular.
     TFileIdentity Identity() const { return identity_; }
+    // fmCreate overwrites the file itself: Reserve must come first.
+    bool WritesInPlace() const { return plan_ == TPlan::wpInPlace; }
 
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.

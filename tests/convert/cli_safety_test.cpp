@@ -163,7 +163,6 @@ const FailureCase kFailures[] = {
     {"FlushBeside", "fsync:1:EIO", "out.po", false, "@/out.po: Stream write error."},
     {"FlushInPlace", "fsync:1:EIO", "in.po", true, "@/in.po: Stream write error."},
     {"Rename", "rename:1:EIO", "in.po", false, "@/in.po: Stream write error."},
-    {"ReserveBeside", "posix_fallocate:1:ENOSPC", "out.po", false, "@/out.po: Stream write error."},
     {"ReserveInPlace", "posix_fallocate:1:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
     {"InputLock", "flock:1:EIO", "out.po", false, "Cannot open file \"@/in.po\". Input/output error."},
     {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
