@@ -70,6 +70,7 @@ void TFileStream::OpenForWriting(const std::string& fileName)
     if (const int error = N::OpenForWriting(fileName, handle_, path))
         FailOpen(fileName, error);
     const bool existing = handle_ != N::kNoHandle;
+    targetPath_ = path;
     if (existing) {
         N::TFacts facts;
         if (const int error = N::Describe(handle_, facts))
@@ -85,14 +86,12 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             FailOpen(fileName, error);
         identity_ = facts.identity;
         previousSize_ = facts.size;
-        targetPath_ = path;
         // A rename would split the names of the file, or has no name to use.
         if (facts.links > 1 || path.empty()) {
             plan_ = TPlan::wpInPlace;
             return;
         }
     }
-    targetPath_ = path;
     PlanReplace(fileName, existing);
 }
 

@@ -126,6 +126,8 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
         {{"in.po", "none/out.po"},
          "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
         {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
+        // Reading a process's memory from its start fails.
+        {{"/proc/self/mem", "out.po"}, "ordinex-convert: /proc/self/mem: Stream read error.\n"},
     };
     WriteFile(dir / "in.po", kEntry);
     for (const auto& c : cases) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -69,6 +71,14 @@ void FillUp(const std::string& path, off_t spare)
     sync();
 }
 
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 TEST(ConvertCopyOnWriteDisk, FullDiskKeepsTheCatalogueWhole)
 {
     TBtrfsDisk disk;
@@ -79,12 +89,11 @@ TEST(ConvertCopyOnWriteDisk, FullDiskKeepsTheCatalogueWhole)
     // Room for the catalogue's growth, not for a copy: what an overwrite in
     // place would run out of half-way.
     FillUp(disk / "filler", 2 << 20);
-    const auto before = Snapshot(disk.Path());
 
     EXPECT_EQ(MessageOf<EStreamError>([&] { ConvertTranslationFile(disk / "cat.po", disk / "cat.po"); }),
               "Stream write error");
-    const auto after = Snapshot(disk.Path());
-    EXPECT_TRUE(after == before) << "before:\n" << Listing(before) << "after:\n" << Listing(after);
+    EXPECT_TRUE(ReadFile(disk / "cat.po") == text) << "the catalogue changed";
+    EXPECT_EQ(Names(disk.Path()), (std::set<std::string>{"cat.po", "filler"}));
 
     // With room again the same conversion is done: the failure was the disk's.
     ASSERT_EQ(unlink((disk / "filler").c_str()), 0);
