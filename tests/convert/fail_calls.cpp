@@ -35,13 +35,13 @@ TPlan& Plan()
         const char* text = std::getenv("ORDINEX_FAIL");
         if (!text)
             return p;
-        const std::string spec = text;
-        const std::size_t first = spec.find(':'), second = spec.find(':', first + 1);
+        const std::string setting = text;
+        const std::size_t first = setting.find(':'), second = setting.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos)
             return p;
-        p.call = spec.substr(0, first);
-        p.when = std::atol(spec.substr(first + 1, second - first - 1).c_str());
-        const std::string what = spec.substr(second + 1);
+        p.call = setting.substr(0, first);
+        p.when = std::atol(setting.substr(first + 1, second - first - 1).c_str());
+        const std::string what = setting.substr(second + 1);
         p.error = what == "ENOSPC" ? ENOSPC : what == "EIO" ? EIO : what == "EINTR" ? EINTR
                 : what == "EPERM"  ? EPERM  : 0;
         return p;
