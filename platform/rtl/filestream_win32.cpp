@@ -235,6 +235,9 @@ int SetSize(THandle handle, std::uint64_t size)
     return SetEndOfFile(Native(handle)) ? 0 : LastError();
 }
 
+// Windows has no call that starts the writing of a range without waiting.
+void StartFlush(THandle, std::uint64_t, std::uint64_t) {}
+
 int Flush(THandle handle) { return FlushFileBuffers(Native(handle)) ? 0 : LastError(); }
 
 int Close(THandle handle) { return CloseHandle(Native(handle)) ? 0 : LastError(); }
