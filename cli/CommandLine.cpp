@@ -8,7 +8,7 @@ const char* const kStandardStream = "-";
 
 const char* const kUsage =
     "Usage: ordinex-convert INPUT OUTPUT\n"
-    "       ordinex-convert --in-place FILE...\n"
+    "  or:  ordinex-convert --in-place FILE...\n"
     "Converts a translation catalogue from %s, %d style parameters to %1, %2 style:\n"
     "every %s, %d and %c is numbered in turn, counting afresh on each line that\n"
     "begins with msgid or msgstr. Every line of the result ends in CR LF.\n"
@@ -19,7 +19,10 @@ const char* const kUsage =
     "  --version   show the version and exit\n"
     "  --          end of options: what follows are file names\n"
     "\n"
-    "Exit status: 0 done, 1 a file could not be converted, 2 wrong usage.\n";
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a file could not be converted\n"
+    "  2  wrong usage\n";
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {

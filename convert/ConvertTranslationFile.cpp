@@ -1,5 +1,7 @@
 #include "convert/ConvertTranslationFile.h"
 
+#include <optional>
+
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/strings.h"
@@ -18,11 +20,13 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
     } else {
         lines.LoadFromFile(input.path);
     }
-    RenumberPlaceholders(lines);
-    if (output.standardStream) {
-        TFileStream stream(TStandardStream::ssOutput);
-        lines.SaveToStream(stream);
-    } else {
-        lines.SaveToFile(output.path);
-    }
+    // Opened once the input is read and closed: they may be one file.
+    std::optional<TFileStream> stream;
+    if (output.standardStream)
+        stream.emplace(TStandardStream::ssOutput);
+    else
+        stream.emplace(output.path, TFileMode::fmCreate);
+    lines.OfferLoadedText(*stream);
+    // Written while it is renumbered: the disk is busy meanwhile, not after.
+    RenumberPlaceholders(lines, *stream);
 }

@@ -70,6 +70,7 @@ void TFileStream::OpenForWriting(const std::string& fileName)
     if (const int error = N::OpenForWriting(fileName, handle_, path))
         FailOpen(fileName, error);
     const bool existing = handle_ != N::kNoHandle;
+    targetPath_ = path;
     if (existing) {
         N::TFacts facts;
         if (const int error = N::Describe(handle_, facts))
@@ -91,7 +92,6 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             return;
         }
     }
-    targetPath_ = path;
     PlanReplace(fileName, existing);
 }
 
@@ -153,6 +153,28 @@ void TFileStream::KeepForRollBack(const TFileIdentity& file, std::string_view co
         previousContent_ = content;
 }
 
+void TFileStream::SaveContentForRollBack()
+{
+    if (plan_ != TPlan::wpInPlace || written_ > 0 || reserved_ > 0 || !previousContent_.empty() ||
+        previousSize_ == 0 || targetPath_.empty())
+        return;
+    N::THandle reader = N::kNoHandle;
+    if (N::OpenForReading(targetPath_, reader) != 0)
+        return; // a file we may only write: its length is all that can be put back
+    N::TFacts facts;
+    if (N::Describe(reader, facts) == 0 && facts.identity == identity_) {
+        savedContent_.reserve(previousSize_);
+        std::size_t done = 0;
+        while (savedContent_.size() < previousSize_ &&
+               N::Read(reader, savedContent_.data() + savedContent_.size(),
+                       previousSize_ - savedContent_.size(), done) == 0 && done > 0)
+            savedContent_.resize(savedContent_.size() + done);
+        if (savedContent_.size() == previousSize_)
+            previousContent_ = savedContent_.view();
+    }
+    (void)N::Close(reader);
+}
+
 void TFileStream::FailWrite()
 {
     broken_ = true;
@@ -163,18 +185,37 @@ void TFileStream::Reserve(std::uint64_t size)
 {
     if (size == 0 || plan_ == TPlan::wpDirect)
         return;
+    SaveContentForRollBack();
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
+    reserved_ = size; // a failed reservation may still have grown the file
     if (N::Reserve(handle, size) != 0)
         FailWrite();
-    reserved_ = size;
 }
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
-    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
-    if (broken_ || N::Write(handle, {data, count}) != 0)
+    SaveContentForRollBack();
+    if (broken_)
         FailWrite();
-    written_ += count;
+    if (plan_ == TPlan::wpDirect) {
+        if (N::Write(handle_, {data, count}) != 0)
+            FailWrite();
+        written_ += count;
+        return;
+    }
+    // In pieces, each sent on to the disk while the next one is written: the
+    // flush at the end then waits for little more than the last piece.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
+    while (count > 0) {
+        const std::size_t piece = count < 2 * kPiece ? count : kPiece;
+        if (N::Write(handle, {data, piece}) != 0)
+            FailWrite();
+        N::StartFlush(handle, written_, piece);
+        written_ += piece;
+        data += piece;
+        count -= piece;
+    }
 }
 
 void TFileStream::Commit()

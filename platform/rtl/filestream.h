@@ -32,8 +32,8 @@ struct TFileIdentity {
 // over it by Commit. Where a rename would change what the file is (more than
 // one hard link, a folder that takes no new files, an owner that cannot be
 // given) the file is overwritten in place instead: the space is reserved
-// first, and a failure puts the old length back (and the old bytes, where
-// KeepForRollBack gave them). Files that are not regular (a pipe, a device,
+// first, and a failure puts the old bytes back (those KeepForRollBack gave, or
+// read before the first change where the file can be read) and the old length. Files that are not regular (a pipe, a device,
 // a terminal) are opened write-only and simply written.
 class TFileStream {
 public:
@@ -46,6 +46,8 @@ public:
 
     // The open file's identity; all zero for a file that is not regular.
     TFileIdentity Identity() const { return identity_; }
+    // fmCreate overwrites the file itself: Reserve must come first.
+    bool WritesInPlace() const { return plan_ == TPlan::wpInPlace; }
 
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.
@@ -80,6 +82,7 @@ private:
     void CommitReplace();
     void CommitInPlace();
     void DiscardTemporary();
+    void SaveContentForRollBack();
     void RollBack() noexcept;
     void CloseAll() noexcept;
 
@@ -96,5 +99,6 @@ private:
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t reserved_ = 0;
-    std::string_view previousContent_; // wpInPlace, when known
+    std::string_view previousContent_; // wpInPlace: the old bytes, when known
+    TByteBuffer savedContent_;         // read for it where they were not given
 };

@@ -67,6 +67,9 @@ int Read(THandle handle, char* data, std::size_t count, std::size_t& done);
 int Write(THandle handle, std::string_view data);
 int WriteAt(THandle handle, std::uint64_t offset, std::string_view data);
 int SetSize(THandle handle, std::uint64_t size);
+// Starts writing `size` bytes from `offset` to disk without waiting, so that
+// Flush later has less to wait for; nothing where the system has no such call.
+void StartFlush(THandle handle, std::uint64_t offset, std::uint64_t size);
 // Makes the content and the attributes durable.
 int Flush(THandle handle);
 int Close(THandle handle);

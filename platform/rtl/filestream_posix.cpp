@@ -370,6 +370,12 @@ int SetSize(THandle handle, std::uint64_t size)
     return ftruncate(Fd(handle), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
+void StartFlush(THandle handle, std::uint64_t offset, std::uint64_t size)
+{
+    (void)sync_file_range(Fd(handle), static_cast<off_t>(offset), static_cast<off_t>(size),
+                          SYNC_FILE_RANGE_WRITE);
+}
+
 int Flush(THandle handle)
 {
     return fsync(Fd(handle)) == 0 ? 0 : errno;

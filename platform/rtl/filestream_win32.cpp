@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -65,6 +67,55 @@ std::string FileNameOf(const std::string& path)
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// The new files not yet renamed or removed, removed should the console end the
+// program first (Ctrl-C, Ctrl-Break, its window closed, log-off, shut-down).
+// The handler runs on a thread of its own; the files are open with
+// FILE_SHARE_DELETE, so they go as soon as their handles close.
+std::mutex pendingLock;
+std::vector<std::wstring> pendingFiles;
+
+BOOL WINAPI RemovePendingFiles(DWORD)
+{
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    for (const std::wstring& file : pendingFiles)
+        DeleteFileW(file.c_str());
+    return FALSE; // the system's own handler then ends the process
+}
+
+void AddPending(const std::wstring& file)
+{
+    static const BOOL installed = SetConsoleCtrlHandler(RemovePendingFiles, TRUE);
+    (void)installed;
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    pendingFiles.push_back(file);
+}
+
+void DropPending(const std::wstring& file)
+{
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    std::erase(pendingFiles, file);
+}
+
+// Puts the new content under the output's name.
+int ReplaceWith(const std::wstring& source, const std::wstring& destination, THandle& target)
+{
+    if (target == kNoHandle) // a new file: the name must still be free
+        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+    // The old file is held without sharing, which would refuse the replacing.
+    CloseHandle(Native(std::exchange(target, kNoHandle)));
+    if (ReplaceFileW(destination.c_str(), source.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        return 0;
+    const int error = LastError();
+    // The old file has lost its name already, or kept another: the new
+    // content takes the name, so it holds one of the two texts.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : LastError();
+    return error;
+}
+
 } // namespace
 
 THandle StandardHandle(TStandardStream stream)
@@ -81,8 +132,9 @@ int OpenForReading(const std::string& fileName, THandle& handle)
 
 int OpenForWriting(const std::string& fileName, THandle& handle, std::string& path)
 {
-    // Read access too: a failed overwrite in place reads nothing back, but
-    // the file's facts and a roll-back need a handle that may do both.
+    // Read access too, for the file's facts. Without sharing, no second
+    // handle of ours may read it either: a failed overwrite in place puts
+    // back the old bytes only where they are known (the input was this file).
     const int error = Open(fileName, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, handle);
     if (error != 0 && error != ERROR_FILE_NOT_FOUND)
         return error;
@@ -121,9 +173,10 @@ int CreateTemporary(const std::string& beside, bool, THandle& handle, std::strin
         const unsigned value = static_cast<unsigned>(seed + static_cast<DWORD>(attempt) * 2654435761u);
         std::snprintf(suffix, sizeof suffix, "%08x.tmp", value);
         const std::string candidate = stem + suffix;
-        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW, handle);
+        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
         if (error == 0) {
             path = candidate;
+            AddPending(Wide(candidate));
             return 0;
         }
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -153,20 +206,9 @@ int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPa
 int Replace(const std::string& from, const std::string& to, THandle& target)
 {
     const std::wstring source = Wide(from), destination = Wide(to);
-    if (target == kNoHandle) // a new file: the name must still be free
-        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    // The old file is held without sharing, which would refuse the replacing.
-    (void)Close(std::exchange(target, kNoHandle));
-    if (ReplaceFileW(destination.c_str(), source.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
-        return 0;
-    const int error = LastError();
-    // The old file has lost its name already, or kept another: the new
-    // content takes the name, so it holds one of the two texts.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : LastError();
+    const int error = ReplaceWith(source, destination, target);
+    if (error == 0)
+        DropPending(source);
     return error;
 }
 
@@ -174,7 +216,12 @@ int Replace(const std::string& from, const std::string& to, THandle& target)
 // offers no more than the file system's own journal.
 int FlushFolder(const std::string&) { return 0; }
 
-int Remove(const std::string& path) { return DeleteFileW(Wide(path).c_str()) ? 0 : LastError(); }
+int Remove(const std::string& path)
+{
+    const std::wstring file = Wide(path);
+    DropPending(file);
+    return DeleteFileW(file.c_str()) ? 0 : LastError();
+}
 
 int Reserve(THandle handle, std::uint64_t size)
 {
@@ -234,6 +281,9 @@ int SetSize(THandle handle, std::uint64_t size)
         return error;
     return SetEndOfFile(Native(handle)) ? 0 : LastError();
 }
+
+// Windows has no call that starts the writing of a range without waiting.
+void StartFlush(THandle, std::uint64_t, std::uint64_t) {}
 
 int Flush(THandle handle) { return FlushFileBuffers(Native(handle)) ? 0 : LastError(); }
 

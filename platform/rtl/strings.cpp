@@ -83,9 +83,15 @@ void TStringList::LoadFromStream(TFileStream& stream)
 void TStringList::SaveToFile(const std::string& fileName) const
 {
     TFileStream stream(fileName, TFileMode::fmCreate);
+    OfferLoadedText(stream);
+    SaveToStream(stream);
+}
+
+void TStringList::OfferLoadedText(TFileStream& stream) const
+{
+    // A move between bytes_ and loaded_ keeps the bytes where they are.
     if (source_ != TFileIdentity{})
         stream.KeepForRollBack(source_, loaded_.empty() ? bytes_.view() : loaded_.view());
-    SaveToStream(stream);
 }
 
 void TStringList::SaveToStream(TFileStream& stream) const

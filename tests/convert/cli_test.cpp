@@ -29,6 +29,7 @@ const UsageCase kUsageErrors[] = {
     {"InPlaceWithoutFiles", {"--in-place"}, "no file names given"},
     {"UnknownOption", {"--bogus", "a.po", "b.po"}, "unknown option --bogus"},
     {"UnknownShortOption", {"a.po", "-x", "b.po"}, "unknown option -x"},
+    {"InPlaceStandardInput", {"--in-place", "a.po", "-"}, "--in-place cannot convert standard input (-)"},
 };
 
 class CliUsageError : public testing::TestWithParam<UsageCase> {};
@@ -55,6 +56,7 @@ TEST(CliUsage, HelpGoesToStdout)
     }
 }
 
+// Output that cannot be written fails the command, whatever it was asked.
 TEST(CliUsage, VersionIsTheProjectVersion)
 {
     const TProgramRun run = RunCommand({"--version"});
@@ -82,6 +84,39 @@ TEST(CliConvert, DoubleDashEndsTheOptions)
     const TProgramRun run = RunCommand({"--", "-in.po", "--in-place"}, InFolder(dir.Path()));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "--in-place"), kEntryConverted);
+}
+
+// ---- Standard streams, pipes and FIFOs ----
+
+TEST(CliStreams, DashIsStandardInputAndOutput)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", Fixture("he.po"));
+    TProgramOptions fromFile = InFolder(dir.Path());
+    fromFile.input = dir / "in.po";
+    const struct {
+        std::vector<std::string> args;
+        bool fromStandardInput;
+    } cases[] = {{{"-", "-"}, true}, {{"in.po", "-"}, false}, {{"--", "-", "-"}, true}};
+    for (const auto& c : cases) {
+        const TProgramRun run = RunCommand(c.args, c.fromStandardInput ? fromFile : InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(run.out == Fixture("expected/he.po")) << run.out.size() << " bytes written";
+    }
+
+    const TProgramRun toFile = RunCommand({"-", "out.po"}, fromFile);
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_TRUE(ReadFile(dir / "out.po") == Fixture("expected/he.po"));
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
+}
+
+TEST(CliStreams, DotSlashDashNamesAFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "-", kEntry);
+    const TProgramRun run = RunCommand({"--in-place", "./-"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "-"), kEntryConverted);
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)

@@ -2,6 +2,7 @@
 // Running a program as a separate process and collecting what it said.
 
 #include <optional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct TProgramRun {
 struct TProgramOptions {
     std::string folder;          // to run in; empty: this process's folder
     std::optional<unsigned> asUser; // Linux: run as this user id and its own group (needs root)
+    std::vector<std::string> environment; // Linux: NAME=value, added to this process's
+    std::string input;           // file for standard input; empty: none
 };
 
 inline TProgramOptions InFolder(const std::string& folder)
@@ -22,7 +25,13 @@ inline TProgramOptions InFolder(const std::string& folder)
     return options;
 }
 
-// Runs `program` with `args` in the C locale and with no standard input
-// (on Windows: in the locale of the test, which CTest sets to C).
+// Runs `program` with `args` in the C locale (on Windows: in the test's
+// locale, which CTest sets), by default with no standard input.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const TProgramOptions& options = {});
+
+// Linux: starts `program` as RunProgram does, without waiting; what it prints is dropped.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const TProgramOptions& options = {});
+// Waits for a started program to end: its wait status.
+int WaitForProgram(pid_t child);

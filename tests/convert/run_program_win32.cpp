@@ -76,19 +76,22 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     }
     TCapture out, err;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    const std::wstring inputName = options.input.empty() ? L"NUL" : WideOf(options.input);
+    const HANDLE input = CreateFileW(inputName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                        OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + options.input + " for a program's input");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nothing;
+    startup.hStdInput = input;
     startup.hStdOutput = out.Handle();
     startup.hStdError = err.Handle();
     PROCESS_INFORMATION process{};
     const std::wstring folder = WideOf(options.folder);
     const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                         options.folder.empty() ? nullptr : folder.c_str(), &startup, &process);
-    CloseHandle(nothing);
+    CloseHandle(input);
     TProgramRun run;
     if (!started)
         return run;

@@ -57,3 +57,17 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     XDoTool(server.Display(), {"key", "Escape"});
     EXPECT_EQ(program.WaitForExit(15000), std::optional<int>(0));
 }
+
+// The manual page of ordinex-convert is made from its own help and installed.
+TEST(InstalledProgram, HasTheManualPageOfTheCommand)
+{
+    TTempDir temp;
+    const std::string prefix = temp / "prefix";
+    TProgramRun install = RunProgram(ORDINEX_CMAKE, {"--install", ORDINEX_BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const std::string page = ReadFile(prefix + "/share/man/man1/ordinex-convert.1");
+    EXPECT_NE(page.find(".TH ORDINEX-CONVERT \"1\""), std::string::npos);
+    EXPECT_NE(page.find("ordinex-convert 1.0.0"), std::string::npos);
+    EXPECT_NE(page.find("\\-\\-in\\-place"), std::string::npos);
+    EXPECT_NE(page.find(".SH \"FILES AND SAFETY\""), std::string::npos);
+}
