@@ -14,6 +14,30 @@
 
 namespace {
 
+// A shown window, and whether the service held the common controls while it was up.
+struct TShownWhile {
+    TModalWindow Window;
+    bool LibraryHeld;
+};
+
+// Closes every modal window from a timer while it lives, noting the library as it goes.
+class TMessageCloser {
+public:
+    TMessageCloser()
+        : ticker_([this] {
+              if (std::optional<TModalWindow> shown = ActiveModalWindow()) {
+                  Shown.push_back({*shown, QMXTaskDialogLibrary != nullptr});
+                  CloseActiveModalWindow();
+              }
+          })
+    {
+    }
+    std::vector<TShownWhile> Shown;
+
+private:
+    TTicker ticker_;
+};
+
 // Points the library lookup at an empty folder while it lives: no common controls.
 class TNoCommonControls {
 public:
@@ -26,25 +50,26 @@ private:
 
 TEST(SystemMessages, TheSuccessMessageIsATaskDialogTitledInformationAndTheLibraryGoes)
 {
-    TModalCloser closer;
+    TMessageCloser closer;
     EXPECT_EQ(QMXShowOKMessage("Translation file processed OK.", mtInformation), mrOk);
     ASSERT_EQ(closer.Shown.size(), 1u);
-    EXPECT_TRUE(closer.Shown[0].TaskDialog);
-    EXPECT_EQ(closer.Shown[0].Title, "Information");
-    EXPECT_NE(closer.Shown[0].Content.find("Translation file processed OK."), std::string::npos)
-        << closer.Shown[0].Content;
+    EXPECT_TRUE(closer.Shown[0].LibraryHeld) << "shown while TaskDialog was called";
+    EXPECT_EQ(closer.Shown[0].Window.Title, "Information");
+    EXPECT_NE(closer.Shown[0].Window.Content.find("Translation file processed OK."), std::string::npos)
+        << closer.Shown[0].Window.Content;
     EXPECT_EQ(QMXTaskDialogLibrary, nullptr) << "the library is held after the message";
 }
 
 TEST(SystemMessages, WithoutTaskDialogTheClassicBoxShowsTheSameMessage)
 {
     TNoCommonControls none;
-    TModalCloser closer;
+    TMessageCloser closer;
     EXPECT_EQ(QMXShowOKMessage("Translation file processed OK.", mtInformation), mrOk);
     ASSERT_EQ(closer.Shown.size(), 1u);
-    EXPECT_EQ(closer.Shown[0].Title, "Information");
-    EXPECT_NE(closer.Shown[0].Content.find("Translation file processed OK."), std::string::npos)
-        << closer.Shown[0].Content;
+    EXPECT_FALSE(closer.Shown[0].LibraryHeld);
+    EXPECT_EQ(closer.Shown[0].Window.Title, "Information");
+    EXPECT_NE(closer.Shown[0].Window.Content.find("Translation file processed OK."), std::string::npos)
+        << closer.Shown[0].Window.Content;
     EXPECT_EQ(QMXTaskDialogLibrary, nullptr);
 }
 
