@@ -237,6 +237,8 @@ protected:
     virtual void ShowingChanged() {}
     virtual void DoEnter();
     virtual void DoExit();
+    // After the enter events of a move by Tab or Shift+Tab that ended on this control.
+    virtual void EnteredByTab() {}
 
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;

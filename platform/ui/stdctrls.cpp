@@ -227,6 +227,12 @@ void TEdit::TextChanged()
         SafeDispatch(this, [this] { Change(); });
 }
 
+void TEdit::EnteredByTab()
+{
+    if (Native())
+        NativeAs<TWSEdit>()->SelectAll();
+}
+
 void TEdit::WSTextEdited(const std::string& text)
 {
     fromNative_ = true;

@@ -67,7 +67,7 @@ private:
 };
 
 // A one-line edit. OnChange fires when the text changes, by typing or by SetText with a
-// different text.
+// different text. Tab and Shift+Tab into it select its text.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
@@ -84,6 +84,7 @@ protected:
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
     void TextChanged() override;
+    void EnteredByTab() override;
     void WSTextEdited(const std::string& text) override;
 
 private:

@@ -55,7 +55,13 @@ TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
         TWinControl* from;
         TWinControl* to;
     };
+    // From inside the field too: its edit (where the caret is right after start-up) and
+    // its own button.
     const Case cases[] = {
+        {Qt::Key_I, Form1->feInput->edFilename, Form1->feInput->edFilename},
+        {Qt::Key_I, Form1->feInput->pbBrowse, Form1->feInput->edFilename},
+        {Qt::Key_O, Form1->feOutput->edFilename, Form1->feOutput->edFilename},
+        {Qt::Key_O, Form1->feOutput->pbBrowse, Form1->feOutput->edFilename},
         {Qt::Key_I, Form1->pbClose, Form1->feInput->edFilename},
         {Qt::Key_I, Form1->feOutput->edFilename, Form1->feInput->edFilename},
         {Qt::Key_I, Form1->feOutput->pbBrowse, Form1->feInput->edFilename},
@@ -64,11 +70,18 @@ TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
         {Qt::Key_O, Form1->feInput->pbBrowse, Form1->feOutput->edFilename},
     };
     TMessages messages(TMessagePath::Classic, noLibraries_.Path());
+    ASSERT_EQ(Focused(), Form1->feInput->edFilename) << "after start-up";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.from->GetName() + " Alt+" + char(c.key));
+        SCOPED_TRACE(c.from->GetParent()->GetName() + "." + c.from->GetName() + " Alt+" + char(c.key));
         FocusOn(c.from);
         PressKey(c.key, Qt::AltModifier);
         EXPECT_EQ(Focused(), c.to);
+        // The caret is there: typing goes into the field.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        auto* field = static_cast<TQMXFilenameEdit*>(c.to->GetParent());
+        EXPECT_EQ(field->GetFilename().back(), 'x');
+        field->SetFilename(field == Form1->feInput ? "default.po" : "output.po");
     }
     EXPECT_TRUE(messages.All().empty());
     EXPECT_FALSE(Exists(Folder("output.po")));

@@ -89,6 +89,7 @@ public:
             widget()->setText(value);
     }
     void SetReadOnly(bool readOnly) override { widget()->setReadOnly(readOnly); }
+    void SelectAll() override { widget()->selectAll(); }
 };
 
 class TQtStdCtrls final : public TWSStdCtrls {

@@ -25,6 +25,10 @@ struct TWSKey {
     bool Shift = false, Ctrl = false, Alt = false;
 };
 
+// How the focus is moved: by Tab or Shift+Tab (a keyboard move, which shows the focus
+// cue), or any other way.
+enum class TWSFocusReason { Other, Tab, Backtab };
+
 // What a native widget reports to its control. Called from the widgetset's event
 // dispatch: an implementation handles its own errors, as nothing may cross the event loop.
 class TWSControlEvents {
@@ -57,7 +61,7 @@ public:
     virtual void SetFont(const TFont& font) = 0;
     virtual void SetColor(TColor color) = 0;            // the background
     virtual void SetTabStop(bool tabStop) = 0;          // reached by Tab, or only by clicks and SetFocus
-    virtual void SetFocus() = 0;
+    virtual void SetFocus(TWSFocusReason reason) = 0;
     virtual bool Focused() const = 0;
 };
 

@@ -19,6 +19,7 @@ public:
 class TWSEdit : public TWSControl {
 public:
     virtual void SetReadOnly(bool readOnly) = 0;
+    virtual void SelectAll() = 0;
 };
 
 class TWSStdCtrls {
