@@ -122,6 +122,9 @@ public:
     void SetHelpContext(int value) { helpContext_ = value; }
     const std::string& GetImeName() const { return imeName_; }
     void SetImeName(const std::string& value) { imeName_ = value; }
+    // The name assistive technology reads for the control (a label names its FocusControl).
+    const std::string& GetAccessibleName() const { return accessibleName_; }
+    virtual void SetAccessibleName(const std::string& name);
 
     // Fires OnClick; the layer calls it for clicks and keys, guarded.
     virtual void Click();
@@ -197,7 +200,7 @@ private:
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool inheritingFont_ = false;
-    std::string text_, hint_, helpKeyword_, imeName_;
+    std::string text_, hint_, helpKeyword_, imeName_, accessibleName_;
     int helpContext_ = 0;
 };
 

@@ -11,6 +11,20 @@ namespace {
 bool NoModifiers(const TWSKey& key) { return !key.Shift && !key.Ctrl && !key.Alt; }
 bool AltOnly(const TWSKey& key) { return key.Alt && !key.Ctrl; }
 
+// A label's caption as words: "&Input filename:" is "Input filename", "&&" one ampersand.
+std::string CaptionWords(const std::string& caption)
+{
+    std::string words;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        words += caption[i];
+    }
+    while (!words.empty() && (words.back() == ':' || words.back() == ' '))
+        words.pop_back();
+    return words;
+}
+
 } // namespace
 
 // ---- labels --------------------------------------------------------------------
@@ -50,6 +64,13 @@ void TLabel::SetFocusControl(TWinControl* control)
     focusControl_ = control;
     if (focusControl_)
         focusControl_->FreeNotification(this); // forgotten when it is freed
+    NameFocusControl();
+}
+
+void TLabel::NameFocusControl()
+{
+    if (focusControl_)
+        focusControl_->SetAccessibleName(CaptionWords(GetCaption()));
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation)
@@ -104,6 +125,7 @@ void TLabel::TextChanged()
 {
     TControl::TextChanged();
     AdjustSize();
+    NameFocusControl();
 }
 
 void TLabel::FontChanged()

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// A caption. "&Name" makes Alt+N move the focus to FocusControl. With AutoSize the label
+// A caption. "&Name" makes Alt+N move the focus to FocusControl, and the caption without
+// the accelerator mark and a closing colon is FocusControl's accessible name. With AutoSize the label
 // keeps its designed bounds and grows to fit its text, so nothing is clipped.
 class TLabel : public TControl {
 public:
@@ -30,6 +31,8 @@ protected:
 
 private:
     void AdjustSize();
+    // The caption names the focus control for assistive technology.
+    void NameFocusControl();
 
     bool autoSize_ = true;
     TWinControl* focusControl_ = nullptr;

@@ -102,6 +102,7 @@ public:
     void SetTabStop(bool tabStop) override { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
     void SetFocus(TWSFocusReason reason) override { widget_->setFocus(ToQtFocusReason(reason)); }
     bool Focused() const override { return widget_->hasFocus(); }
+    void SetAccessibleName(const std::string& name) override { widget_->setAccessibleName(ToQString(name)); }
 
 protected:
     virtual bool Filter(QEvent* event)

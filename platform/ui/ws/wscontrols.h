@@ -63,6 +63,7 @@ public:
     virtual void SetTabStop(bool tabStop) = 0;          // reached by Tab, or only by clicks and SetFocus
     virtual void SetFocus(TWSFocusReason reason) = 0;
     virtual bool Focused() const = 0;
+    virtual void SetAccessibleName(const std::string& name) = 0; // what assistive technology reads
 };
 
 class TWSControls {
