@@ -176,6 +176,7 @@ protected:
     void WSTextEdited(const std::string&) override {}
     void WSCloseRequested() override {}
     bool WSDialogKey(const TWSKey&, bool) override { return false; }
+    void WSFileDropped(const std::string&) override {}
 
     bool visible_ = true;
     bool showing_ = false;

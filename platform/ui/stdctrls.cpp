@@ -255,6 +255,12 @@ void TEdit::EnteredByTab()
         NativeAs<TWSEdit>()->SelectAll();
 }
 
+void TEdit::WSFileDropped(const std::string& path)
+{
+    if (!readOnly_)
+        SetText(path); // one change, as if typed
+}
+
 void TEdit::WSTextEdited(const std::string& text)
 {
     fromNative_ = true;

@@ -70,7 +70,8 @@ private:
 };
 
 // A one-line edit. OnChange fires when the text changes, by typing or by SetText with a
-// different text. Tab and Shift+Tab into it select its text.
+// different text. Tab and Shift+Tab into it select its text; a local file dropped onto
+// it replaces the text with the file's path, as if typed.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
@@ -89,6 +90,7 @@ protected:
     void TextChanged() override;
     void EnteredByTab() override;
     void WSTextEdited(const std::string& text) override;
+    void WSFileDropped(const std::string& path) override;
 
 private:
     bool readOnly_ = false;

@@ -44,6 +44,8 @@ public:
     // A key pressed anywhere in a window, before the focused widget sees it. With perform
     // false only whether the window would act on it, so the toolkit's own shortcuts keep out.
     virtual bool WSDialogKey(const TWSKey& key, bool perform) = 0;
+    // One local file dropped onto an edit, by its path; the widgetset refuses other drops.
+    virtual void WSFileDropped(const std::string& path) = 0;
 
 protected:
     ~TWSControlEvents() = default;
