@@ -1,5 +1,5 @@
 // The QApplication: made with the program's name only, with the bundled window fonts
-// known to Qt, and quiet about Qt's own warnings in release builds.
+// known to Qt; Qt's warnings and errors are printed on stderr.
 #include "platform/ui/qt/qtapplication.h"
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,9 +37,26 @@ void RegisterWindowFonts()
             QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Sans Serif"));
 }
 
-#ifdef NDEBUG
-void DiscardQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-#endif
+bool starting = false; // while the QApplication is being made
+
+// Qt's warnings and errors go to stderr in every build; its debug chatter does not. A
+// fatal error while the application is made is a display that cannot be opened: said
+// in one line, and the program ends with status 1 instead of aborting.
+void PrintQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (type == QtFatalMsg && starting) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            std::fprintf(stderr, "%s: cannot open the display \"%s\"\n", program_invocation_short_name, display);
+        else
+            std::fprintf(stderr, "%s: cannot open the display (DISPLAY is not set)\n", program_invocation_short_name);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
 
 class TQtApplication final : public TWSApplication {
 public:
@@ -45,14 +64,14 @@ public:
     {
         if (app_)
             return;
-#ifdef NDEBUG
-        qInstallMessageHandler(DiscardQtMessage);
-#endif
+        qInstallMessageHandler(PrintQtMessage);
         // Qt keeps argc and argv for the application's lifetime.
         static std::string name = program_invocation_name;
         static char* argv[] = {name.data(), nullptr};
         static int argc = 1;
+        starting = true;
         app_ = std::make_unique<QApplication>(argc, argv);
+        starting = false;
         QApplication::setQuitOnLastWindowClosed(false); // the main form's close ends the loop
         RegisterWindowFonts();
     }
