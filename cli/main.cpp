@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
+#include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool Convert(const std::string& input, const std::string& output)
     } catch (const Exception& e) {
         message = e.Message;
     } catch (const std::bad_alloc&) {
-        message = "Out of memory";
+        message = SOutOfMemory;
     }
     std::cerr << kProgram << ": " << ExceptionDisplayText(message) << '\n';
     return false;
