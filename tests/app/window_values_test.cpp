@@ -4,12 +4,15 @@
 #include "tests/app/apptest.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -191,6 +194,20 @@ TEST_F(MainWindowTest, TheWindowIsAFixedDialogCentredOnTheScreenWithTheTitleAsCa
     EXPECT_LE(std::abs((shown.left() - area.left()) - (area.right() - shown.right())), 1) << shown.left();
     EXPECT_LE(std::abs((shown.top() - area.top()) - (area.bottom() - shown.bottom())), 1) << shown.top();
     EXPECT_NE(std::pair(shown.left(), shown.top()), std::pair(205, 316)) << "the stored position";
+}
+
+// The program's icon, at each size the desktop's icon theme gets, is the window's.
+TEST_F(MainWindowTest, TheWindowCarriesTheProgramsIconAtEverySize)
+{
+    const QIcon icon = Native(Form1)->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(sizes, expected);
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(small, QImage(QString(ORDINEX_SOURCE_DIR "/resources/icons/hicolor/16x16/apps/ordinex.png"))
+                         .convertToFormat(small.format()));
 }
 
 // The caption is the application's title, copied when the window shows: before that it

@@ -1,11 +1,16 @@
 // The QApplication: made with the program's name only, with the bundled window fonts
-// known to Qt; Qt's warnings and errors are printed on stderr.
+// known to Qt and the program's icon as every window's; Qt's warnings and errors are
+// printed on stderr.
 #include "platform/ui/qt/qtapplication.h"
+
+#include "platform/rtl/resources.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cerrno>
@@ -35,6 +40,23 @@ void RegisterWindowFonts()
     for (const char* family : {"MS Sans Serif", "Tahoma"})
         if (!registered.contains(QString::fromUtf8(family)))
             QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Sans Serif"));
+}
+
+// The program's icon is every PNG embedded under icons/hicolor/ (one per size, as the
+// desktop's icon theme has them): the window manager shows it on every window.
+void SetProgramIcon()
+{
+    QIcon icon;
+    for (const std::string& name : ResourceNames()) {
+        if (!name.starts_with("icons/hicolor/") || !name.ends_with(".png"))
+            continue;
+        const std::string* png = FindResource(name);
+        QPixmap pixmap;
+        if (pixmap.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<uint>(png->size()), "PNG"))
+            icon.addPixmap(pixmap);
+    }
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 bool starting = false; // while the QApplication is being made
@@ -74,6 +96,7 @@ public:
         starting = false;
         QApplication::setQuitOnLastWindowClosed(false); // the main form's close ends the loop
         RegisterWindowFonts();
+        SetProgramIcon();
     }
     bool Initialized() const override { return app_ != nullptr; }
     void Finalize() override { app_.reset(); }
