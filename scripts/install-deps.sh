@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   fonts-wine
   xvfb xdotool x11-utils imagemagick
+  appstream
   perl coreutils time
 )
 

@@ -80,3 +80,21 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     XDoTool(server.Display(), {"key", "Escape"});
     EXPECT_EQ(program.WaitForExit(15000), std::optional<int>(0));
 }
+
+// What the desktop learns about the program: the desktop entry, and the metainfo that
+// software centres list programs from, valid and naming that entry.
+TEST(InstalledProgram, InstallsValidDesktopMetadata)
+{
+    TTempDir temp;
+    const std::string prefix = temp / "prefix";
+    TProgramRun install = RunProgram(ORDINEX_CMAKE, {"--install", ORDINEX_BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const std::string metainfo = prefix + "/share/metainfo/org.ordinex.Ordinex.metainfo.xml";
+    ASSERT_TRUE(Exists(metainfo));
+    TProgramRun validate = RunProgram("/usr/bin/appstreamcli", {"validate", "--no-net", metainfo});
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    const std::string text = ReadFile(metainfo);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">ordinex.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(Exists(prefix + "/share/applications/ordinex.desktop"));
+    EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/48x48/apps/ordinex.png"));
+}
