@@ -148,6 +148,8 @@ protected:
     // A key offered by the form: Enter and Esc (focused tells whether this control has the
     // focus) and Alt+letter accelerators. With perform false only whether it would act.
     virtual bool DialogKey(const TWSKey& key, bool focused, bool perform);
+    // Told to every control of a form when the focus moved to `focused`.
+    virtual void FocusChanged(TWinControl* /*focused*/) {}
 
     virtual std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) = 0;
     // Hands the control's state to a freshly made native.

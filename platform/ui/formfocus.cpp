@@ -90,6 +90,7 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
         return;
     TWinControl* previous = activeControl_;
     activeControl_ = target;
+    BroadcastFocusChanged(this, target);
 
     // Left: the previous control and the containers it sits in that do not hold the target.
     std::vector<TWinControl*> left, entered;
@@ -149,6 +150,16 @@ bool TCustomForm::ProcessDialogKey(const TWSKey& key, bool perform)
     if (activeControl_ && activeControl_->DialogKey(key, true, perform))
         return true;
     return BroadcastDialogKey(this, key, perform);
+}
+
+void TCustomForm::BroadcastFocusChanged(const TWinControl* parent, TWinControl* focused)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        control->FocusChanged(focused);
+        if (auto* container = dynamic_cast<const TWinControl*>(control))
+            BroadcastFocusChanged(container, focused);
+    }
 }
 
 bool TCustomForm::BroadcastDialogKey(const TWinControl* parent, const TWSKey& key, bool perform)

@@ -99,6 +99,7 @@ private:
     void FocusFirstControl();
     void EndFocusMove();
     bool BroadcastDialogKey(const TWinControl* parent, const TWSKey& key, bool perform);
+    static void BroadcastFocusChanged(const TWinControl* parent, TWinControl* focused);
 
     TBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;

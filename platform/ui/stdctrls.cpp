@@ -156,8 +156,22 @@ TButton::TButton(TComponent* owner) : TWinControl(owner)
 void TButton::SetDefault(bool value)
 {
     default_ = value;
+    const TCustomForm* form = GetParentForm(this);
+    const TWinControl* focused = form ? form->GetActiveControl() : nullptr;
+    if (!dynamic_cast<const TButton*>(focused))
+        SetActive(value);
+}
+
+void TButton::FocusChanged(TWinControl* focused)
+{
+    SetActive(dynamic_cast<TButton*>(focused) ? focused == this : default_);
+}
+
+void TButton::SetActive(bool active)
+{
+    active_ = active;
     if (Native())
-        NativeAs<TWSButton>()->SetDefault(value);
+        NativeAs<TWSButton>()->SetDefault(active);
 }
 
 void TButton::Click()
@@ -192,7 +206,7 @@ std::unique_ptr<TWSControl> TButton::CreateNative(TWSControl* parent)
 void TButton::InitNative()
 {
     TWinControl::InitNative();
-    NativeAs<TWSButton>()->SetDefault(default_);
+    NativeAs<TWSButton>()->SetDefault(active_);
 }
 
 void TButton::WSClicked()

@@ -41,7 +41,8 @@ private:
 
 // A push button. "&Process" makes Alt+P click it. In its form, Enter clicks the Default
 // button unless another button has the focus (a focused button takes Enter itself), and
-// Esc clicks the Cancel button.
+// Esc clicks the Cancel button. The button Enter would click is the one drawn as the
+// default: the focused button, or the Default button while no button has the focus.
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
@@ -59,12 +60,16 @@ public:
 
 protected:
     bool DialogKey(const TWSKey& key, bool focused, bool perform) override;
+    void FocusChanged(TWinControl* focused) override;
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
     void WSClicked() override;
 
 private:
+    void SetActive(bool active);
+
     bool default_ = false;
+    bool active_ = false; // drawn as the default button
     bool cancel_ = false;
     int modalResult_ = 0;
 };

@@ -1,5 +1,6 @@
 // What shows where the keyboard is: a button reached by Tab or Shift+Tab draws its focus
 // frame, and an edit reached that way has its text selected; other moves show neither.
+// The focused button is drawn as the one Enter clicks, Process while no button has it.
 #include "tests/app/apptest.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,16 @@ bool DrawsFocusFrame(TButton* button)
     QStyleOptionButton option;
     option.initFrom(qobject_cast<QPushButton*>(Native(button)));
     return option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_KeyboardFocusChange);
+}
+
+// The buttons drawn as the one Enter clicks.
+std::vector<TButton*> DrawnAsDefault()
+{
+    std::vector<TButton*> drawn;
+    for (TButton* button : {Form1->feInput->pbBrowse, Form1->pbProcess, Form1->pbClose, Form1->feOutput->pbBrowse})
+        if (qobject_cast<QPushButton*>(Native(button))->isDefault())
+            drawn.push_back(button);
+    return drawn;
 }
 
 QString SelectedText(TQMXFilenameEdit* field)
@@ -39,11 +53,24 @@ TEST_F(MainWindowTest, ButtonsReachedByTabOrShiftTabDrawTheirFocusFrame)
             PressKey(Qt::Key_Tab);
         ASSERT_EQ(Focused(), button);
         EXPECT_TRUE(DrawsFocusFrame(button)) << "Tab to " << button->GetName();
+        EXPECT_EQ(DrawnAsDefault(), std::vector<TButton*>{button}) << "the focused button takes Enter";
     }
     PressKey(Qt::Key_Backtab, Qt::ShiftModifier); // back to the output field's edit
     PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(Focused(), Form1->pbClose);
     EXPECT_TRUE(DrawsFocusFrame(Form1->pbClose)) << "Shift+Tab";
+}
+
+// Away from the buttons, Process is the one Enter clicks again and is drawn so.
+TEST_F(MainWindowTest, TheDefaultLookReturnsToProcessWhenNoButtonHasTheFocus)
+{
+    for (TWinControl* control : std::initializer_list<TWinControl*>{Form1->feInput->edFilename, Form1->pbClose,
+                                                                    Form1->feOutput->edFilename}) {
+        SCOPED_TRACE(control->GetParent()->GetName() + "." + control->GetName());
+        FocusOn(control);
+        TButton* expected = control == Form1->pbClose ? Form1->pbClose : Form1->pbProcess;
+        EXPECT_EQ(DrawnAsDefault(), std::vector<TButton*>{expected});
+    }
 }
 
 TEST_F(MainWindowTest, TabAndShiftTabIntoAnEditSelectItsText)

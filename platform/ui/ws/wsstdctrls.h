@@ -13,7 +13,7 @@ public:
 
 class TWSButton : public TWSControl {
 public:
-    virtual void SetDefault(bool isDefault) = 0; // drawn as the window's default button
+    virtual void SetDefault(bool isDefault) = 0; // drawn as the button Enter clicks
 };
 
 class TWSEdit : public TWSControl {
