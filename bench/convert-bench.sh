@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times ordinex-convert on a catalogue of about 58 MB built from the test
-# catalogues, side by side with `cp --reflink=never` of the same file and a
+# catalogues, side by side with a durable copy of the same file
+# (`cp --reflink=never IN OUT && sync OUT`: ordinex-convert flushes its output
+# to disk before it reports success), a plain `cp --reflink=never`, and a
 # streaming perl one-liner applying the same rule, and measures its peak
 # memory; then the same for input shapes that could turn worse than linear.
 #
@@ -49,6 +51,7 @@ peak_kib() { /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1; cat "$wor
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 
 run_perl() { perl -pe "$perl_rule" "$1" >"$2"; }
+durable_copy() { cp --reflink=never "$1" "$2" && sync "$2"; }
 
 missed=0
 verdict() { # verdict NAME VALUE LIMIT
@@ -56,33 +59,37 @@ verdict() { # verdict NAME VALUE LIMIT
   else echo "  $1: $2 (limit $3) MISSED"; missed=1; fi
 }
 
-# bench NAME INPUT TIME_LIMIT_X_CP MEMORY_RULE [perl]
+# bench NAME INPUT TIME_LIMIT_X_DURABLE_COPY MEMORY_RULE [perl]
 bench() {
   local name=$1 input=$2 limit=$3 memory_rule=$4 with_perl=${5:-}
   local out=$work/out.po copy=$work/copy.po
-  local -a ours=() cps=() perls=()
-  "$convert" "$input" "$out"; cp --reflink=never "$input" "$copy"   # warm-up
+  local -a ours=() durables=() cps=() perls=()
+  "$convert" "$input" "$out"; durable_copy "$input" "$copy"   # warm-up
   for ((i = 0; i < runs; i++)); do
     ours+=("$(wall "$convert" "$input" "$out")")
+    durables+=("$(wall durable_copy "$input" "$copy")")
     cps+=("$(wall cp --reflink=never "$input" "$copy")")
+    sync   # untimed: what the plain copy left to write must not slow the next run
   done
   # perl after the others: its long runs would disturb their timing.
   if [[ -n $with_perl ]]; then
     for ((i = 0; i < runs; i++)); do perls+=("$(wall run_perl "$input" "$work/perl.po")"); done
   fi
-  local t_ours t_cp in_bytes out_bytes peak
+  local t_ours t_durable t_cp in_bytes out_bytes peak
   t_ours=$(printf '%s\n' "${ours[@]}" | median)
+  t_durable=$(printf '%s\n' "${durables[@]}" | median)
   t_cp=$(printf '%s\n' "${cps[@]}" | median)
   in_bytes=$(stat -c %s "$input"); out_bytes=$(stat -c %s "$out")
   peak=$(( $(peak_kib "$convert" "$input" "$out") * 1024 ))
   echo "$name: input $(mib "$in_bytes") MiB, output $(mib "$out_bytes") MiB"
-  printf '  wall s: ordinex-convert %s, cp %s' "$t_ours" "$t_cp"
+  printf '  wall s: ordinex-convert %s, durable copy %s, cp %s' "$t_ours" "$t_durable" "$t_cp"
   if [[ -n $with_perl ]]; then
     printf ', perl %s' "$(printf '%s\n' "${perls[@]}" | median)"
     cmp -s "$out" "$work/perl.po" && printf ' (same output)' || { printf ' (OUTPUT DIFFERS)'; missed=1; }
   fi
   echo
-  verdict "time / cp" "$(awk -v a="$t_ours" -v b="$t_cp" 'BEGIN { printf "%.2f", a / b }')" "$limit"
+  verdict "time / durable copy" "$(awk -v a="$t_ours" -v b="$t_durable" 'BEGIN { printf "%.2f", a / b }')" "$limit"
+  echo "  time / cp: $(awk -v a="$t_ours" -v b="$t_cp" 'BEGIN { printf "%.2f", a / b }')"
   local limit_bytes
   if [[ $memory_rule = input ]]; then
     limit_bytes=$(awk -v i="$in_bytes" 'BEGIN { printf "%d", 2.2 * i + 16 * 1048576 }')
@@ -94,9 +101,9 @@ bench() {
 }
 
 echo "ordinex-convert benchmark: $runs runs each, $(nproc) processors, files in $work"
-bench "catalogue" "$catalogue" 3 input perl
-bench "CR-only catalogue" "$work/cr-only.po" 10 both
-bench "one 20 MB line" "$work/one-line.po" 10 both
-bench "10 million empty lines" "$work/empty-lines.po" 10 both
-bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 10 both
+bench "catalogue" "$catalogue" 1.5 input perl
+bench "CR-only catalogue" "$work/cr-only.po" 5 both
+bench "one 20 MB line" "$work/one-line.po" 5 both
+bench "10 million empty lines" "$work/empty-lines.po" 5 both
+bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 5 both
 exit $missed

@@ -15,3 +15,5 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
+// The name that stands for standard input or output; "./-" names a file.
+extern const char* const kStandardStream;

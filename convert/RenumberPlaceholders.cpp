@@ -50,12 +50,15 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
     out.append(copied, end - copied);
 }
 
-} // namespace
-
-void RenumberPlaceholders(TStringList& lines)
+// Runs `replace(write)` with the renumbering rule as `write`: a ReplaceAll of
+// the list.
+template <class Replace>
+void Renumber(TStringList& lines, Replace&& replace)
 {
-    if (lines.Count() == 0)
+    if (lines.Count() == 0) {
+        replace([](std::string_view, TByteBuffer&) {});
         return;
+    }
     // The lines lie in order in one buffer, so one search for '%' serves all.
     const std::string_view first = lines[0], last = lines[lines.Count() - 1];
     const char* const textEnd = last.data() + last.size();
@@ -63,7 +66,7 @@ void RenumberPlaceholders(TStringList& lines)
     const char* percent = hit ? static_cast<const char*>(hit) : textEnd;
 
     TParameterCounter counter;
-    lines.ReplaceAll([&](std::string_view line, TByteBuffer& out) {
+    replace([&](std::string_view line, TByteBuffer& out) {
         if (ResetsCounter(line))
             counter.Reset();
         if (percent >= line.data() + line.size()) // most lines hold no '%'
@@ -71,4 +74,16 @@ void RenumberPlaceholders(TStringList& lines)
         else
             RenumberLine(line, percent, textEnd, counter, out);
     });
+}
+
+} // namespace
+
+void RenumberPlaceholders(TStringList& lines)
+{
+    Renumber(lines, [&](auto&& write) { lines.ReplaceAll(write); });
+}
+
+void RenumberPlaceholders(TStringList& lines, TFileStream& output)
+{
+    Renumber(lines, [&](auto&& write) { lines.ReplaceAllAndSave(write, output); });
 }

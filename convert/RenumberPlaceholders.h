@@ -6,6 +6,10 @@
 // as read, so "%%s" becomes "%%1" and "%s%s" becomes "%1%2"; a '%' that ends
 // a line never pairs with the next line.
 
+class TFileStream;
 class TStringList;
 
 void RenumberPlaceholders(TStringList& lines);
+// The same, saving the result to `output` (opened with fmCreate) while it is
+// made, and committing it.
+void RenumberPlaceholders(TStringList& lines, TFileStream& output);

@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   appstream
   perl coreutils time
+  libacl1-dev libattr1-dev help2man btrfs-progs
 )
 
 missing=()

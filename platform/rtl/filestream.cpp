@@ -1,184 +1,272 @@
 #include "platform/rtl/filestream.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
-#include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/filestream_native.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/paths.h"
 #include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
 
-namespace {
+namespace N = NativeFile;
 
-[[noreturn]] void RaiseOpenError(TFileMode mode, const std::string& fileName, int errorCode)
-{
-    const std::string message =
-        Format(mode == TFileMode::fmOpenRead ? SFOpenErrorEx : SFCreateErrorEx,
-               {ExpandFileName(fileName), SysErrorMessage(errorCode)});
-    if (mode == TFileMode::fmOpenRead)
-        throw EFOpenError(message);
-    throw EFCreateError(message);
-}
-
-// Takes the mode's lock; false, with errno set, only if it is held elsewhere:
-// a file system without locks is used as it is.
-bool Lock(int handle, TFileMode mode)
-{
-    const int operation = (mode == TFileMode::fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    return flock(handle, operation) == 0 || errno != EWOULDBLOCK;
-}
-
-// The file a symbolic link points to, read against the link's folder; empty
-// if path is no link.
-std::string LinkTarget(const std::string& path)
-{
-    std::string target(4096, '\0');
-    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) == target.size())
-        return {};
-    target.resize(static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    if (target.front() != '/' && slash != std::string::npos)
-        target.insert(0, path, 0, slash + 1);
-    return target;
-}
-
-} // namespace
-
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : mode_(mode)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
+    : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpRead)
 {
     if (mode == TFileMode::fmOpenRead)
         OpenForReading(fileName);
     else
         OpenForWriting(fileName);
-    struct stat status;
-    if (fstat(handle_, &status) == 0) {
-        regular_ = S_ISREG(status.st_mode);
-        previousSize_ = regular_ ? static_cast<std::uint64_t>(status.st_size) : 0;
-    }
 }
 
-void TFileStream::OpenForReading(const std::string& fileName)
+TFileStream::TFileStream(TStandardStream stream)
+    : handle_(N::StandardHandle(stream)), temporary_(N::kNoHandle),
+      mode_(stream == TStandardStream::ssInput ? TFileMode::fmOpenRead : TFileMode::fmCreate),
+      plan_(stream == TStandardStream::ssInput ? TPlan::wpRead : TPlan::wpDirect), ownsHandle_(false)
 {
-    handle_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle_ < 0)
-        RaiseOpenError(mode_, fileName, errno);
-    struct stat status;
-    if (fstat(handle_, &status) == 0 && S_ISDIR(status.st_mode)) {
-        // Linux opens a folder for reading; it is still no file to read.
-        close(handle_);
-        RaiseOpenError(mode_, fileName, EISDIR);
-    }
-    LockOrRaise(fileName);
-}
-
-void TFileStream::OpenForWriting(const std::string& fileName)
-{
-    // Opening without O_TRUNC proves the file writable and leaves it whole.
-    std::string path = fileName;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 40) // a chain of links, or a name that keeps changing
-            RaiseOpenError(mode_, fileName, ELOOP);
-        handle_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (handle_ >= 0)
-            break;
-        if (errno != ENOENT)
-            RaiseOpenError(mode_, fileName, errno);
-        handle_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle_ >= 0) {
-            createdPath_ = path;
-            break;
-        }
-        if (errno != EEXIST)
-            RaiseOpenError(mode_, fileName, errno);
-        // The name exists yet did not open: a link to a missing file, which
-        // is made where the link points, so that it can be removed again.
-        if (std::string target = LinkTarget(path); !target.empty())
-            path = std::move(target);
-    }
-    LockOrRaise(fileName);
-}
-
-void TFileStream::LockOrRaise(const std::string& fileName)
-{
-    if (Lock(handle_, mode_))
-        return;
-    const int error = errno;
-    close(handle_);
-    handle_ = -1;
-    if (!createdPath_.empty())
-        unlink(createdPath_.c_str());
-    RaiseOpenError(mode_, fileName, error);
 }
 
 TFileStream::~TFileStream()
 {
-    if (handle_ < 0)
-        return;
-    if (mode_ == TFileMode::fmCreate && !committed_) {
-        struct stat status;
-        if (!createdPath_.empty())
-            unlink(createdPath_.c_str());
-        else if (regular_ && fstat(handle_, &status) == 0 &&
-                 static_cast<std::uint64_t>(status.st_size) != previousSize_)
-            (void)ftruncate(handle_, static_cast<off_t>(previousSize_));
+    if (!committed_) {
+        if (plan_ == TPlan::wpReplace)
+            DiscardTemporary();
+        else if (plan_ == TPlan::wpInPlace)
+            RollBack();
     }
-    close(handle_);
+    CloseAll();
+}
+
+void TFileStream::FailOpen(const std::string& fileName, int error)
+{
+    CloseAll();
+    const bool reading = mode_ == TFileMode::fmOpenRead;
+    const std::string message = Format(reading ? SFOpenErrorEx : SFCreateErrorEx,
+                                       {ExpandFileName(fileName), SysErrorMessage(error)});
+    if (reading)
+        throw EFOpenError(message);
+    throw EFCreateError(message);
+}
+
+void TFileStream::OpenForReading(const std::string& fileName)
+{
+    if (const int error = N::OpenForReading(fileName, handle_))
+        FailOpen(fileName, error);
+    N::TFacts facts;
+    if (const int error = N::Describe(handle_, facts))
+        FailOpen(fileName, error);
+    if (facts.regular) {
+        identity_ = facts.identity;
+        previousSize_ = facts.size;
+    }
+    if (const int error = N::Lock(handle_, false))
+        FailOpen(fileName, error);
+}
+
+void TFileStream::OpenForWriting(const std::string& fileName)
+{
+    std::string path;
+    if (const int error = N::OpenForWriting(fileName, handle_, path))
+        FailOpen(fileName, error);
+    const bool existing = handle_ != N::kNoHandle;
+    targetPath_ = path;
+    if (existing) {
+        N::TFacts facts;
+        if (const int error = N::Describe(handle_, facts))
+            FailOpen(fileName, error);
+        if (!facts.regular) { // a pipe or a device has no content to keep
+            plan_ = TPlan::wpDirect;
+            return;
+        }
+        // Held until the new content has its name: nobody else writes the
+        // file meanwhile, and one in use elsewhere is refused before anything
+        // is made.
+        if (const int error = N::Lock(handle_, true))
+            FailOpen(fileName, error);
+        identity_ = facts.identity;
+        previousSize_ = facts.size;
+        // A rename would split the names of the file, or has no name to use.
+        if (facts.links > 1 || path.empty()) {
+            plan_ = TPlan::wpInPlace;
+            return;
+        }
+    }
+    PlanReplace(fileName, existing);
+}
+
+void TFileStream::PlanReplace(const std::string& fileName, bool existing)
+{
+    if (const int error = N::CreateTemporary(targetPath_, existing, temporary_, temporaryPath_)) {
+        if (!existing || !N::RefusesNewFiles(error))
+            FailOpen(fileName, error);
+        plan_ = TPlan::wpInPlace; // a writable file in a folder closed to us
+        return;
+    }
+    plan_ = TPlan::wpReplace;
+    if (existing && (N::CopyOwner(handle_, temporary_) != 0 ||
+                     N::CopyAttributes(targetPath_, handle_, temporaryPath_, temporary_) != 0)) {
+        // The new file could not be what the old one is: keep the old one.
+        DiscardTemporary();
+        plan_ = TPlan::wpInPlace;
+    }
+}
+
+void TFileStream::DiscardTemporary()
+{
+    if (temporary_ != N::kNoHandle)
+        (void)N::Close(temporary_);
+    temporary_ = N::kNoHandle;
+    if (!temporaryPath_.empty())
+        (void)N::Remove(temporaryPath_);
+    temporaryPath_.clear();
+}
+
+void TFileStream::CloseAll() noexcept
+{
+    if (temporary_ != N::kNoHandle)
+        (void)N::Close(temporary_);
+    if (handle_ != N::kNoHandle && ownsHandle_)
+        (void)N::Close(handle_);
+    temporary_ = handle_ = N::kNoHandle;
 }
 
 void TFileStream::ReadToEnd(TByteBuffer& buffer)
 {
     // One byte beyond the size seen: filling it means the file grew meanwhile.
-    buffer.reserve(buffer.size() + (regular_ ? previousSize_ + 1 : 65536));
+    buffer.reserve(buffer.size() + (identity_ != TFileIdentity{} ? previousSize_ + 1 : 65536));
     for (;;) {
         if (buffer.size() == buffer.capacity())
             buffer.reserve(2 * buffer.capacity());
-        const ssize_t count =
-            read(handle_, buffer.data() + buffer.size(), buffer.capacity() - buffer.size());
-        if (count == 0)
-            return;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        std::size_t done = 0;
+        if (N::Read(handle_, buffer.data() + buffer.size(), buffer.capacity() - buffer.size(), done) != 0)
             throw EReadError(SReadError);
-        }
-        buffer.resize(buffer.size() + static_cast<std::size_t>(count));
+        if (done == 0)
+            return;
+        buffer.resize(buffer.size() + done);
     }
+}
+
+void TFileStream::KeepForRollBack(const TFileIdentity& file, std::string_view content)
+{
+    if (identity_ != TFileIdentity{} && file == identity_ && content.size() == previousSize_)
+        previousContent_ = content;
+}
+
+void TFileStream::SaveContentForRollBack()
+{
+    if (plan_ != TPlan::wpInPlace || written_ > 0 || reserved_ > 0 || !previousContent_.empty() ||
+        previousSize_ == 0 || targetPath_.empty())
+        return;
+    N::THandle reader = N::kNoHandle;
+    if (N::OpenForReading(targetPath_, reader) != 0)
+        return; // a file we may only write: its length is all that can be put back
+    N::TFacts facts;
+    if (N::Describe(reader, facts) == 0 && facts.identity == identity_) {
+        savedContent_.reserve(previousSize_);
+        std::size_t done = 0;
+        while (savedContent_.size() < previousSize_ &&
+               N::Read(reader, savedContent_.data() + savedContent_.size(),
+                       previousSize_ - savedContent_.size(), done) == 0 && done > 0)
+            savedContent_.resize(savedContent_.size() + done);
+        if (savedContent_.size() == previousSize_)
+            previousContent_ = savedContent_.view();
+    }
+    (void)N::Close(reader);
+}
+
+void TFileStream::FailWrite()
+{
+    broken_ = true;
+    throw EWriteError(SWriteError);
 }
 
 void TFileStream::Reserve(std::uint64_t size)
 {
-    if (regular_ && size > 0 && posix_fallocate(handle_, 0, static_cast<off_t>(size)) != 0)
-        throw EWriteError(SWriteError);
+    if (size == 0 || plan_ == TPlan::wpDirect)
+        return;
+    SaveContentForRollBack();
+    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
+    reserved_ = size; // a failed reservation may still have grown the file
+    if (N::Reserve(handle, size) != 0)
+        FailWrite();
 }
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
+    SaveContentForRollBack();
+    if (broken_)
+        FailWrite();
+    if (plan_ == TPlan::wpDirect) {
+        if (N::Write(handle_, {data, count}) != 0)
+            FailWrite();
+        written_ += count;
+        return;
+    }
+    // In pieces, each sent on to the disk while the next one is written: the
+    // flush at the end then waits for little more than the last piece.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     while (count > 0) {
-        const ssize_t done = write(handle_, data, count);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            throw EWriteError(SWriteError);
-        data += done;
-        count -= static_cast<std::size_t>(done);
-        written_ += static_cast<std::uint64_t>(done);
+        const std::size_t piece = count < 2 * kPiece ? count : kPiece;
+        if (N::Write(handle, {data, piece}) != 0)
+            FailWrite();
+        N::StartFlush(handle, written_, piece);
+        written_ += piece;
+        data += piece;
+        count -= piece;
     }
 }
 
 void TFileStream::Commit()
 {
-    if (regular_ && ftruncate(handle_, static_cast<off_t>(written_)) != 0)
-        throw EWriteError(SWriteError);
+    if (broken_)
+        FailWrite();
+    switch (plan_) {
+    case TPlan::wpReplace:
+        CommitReplace();
+        break;
+    case TPlan::wpInPlace:
+        CommitInPlace();
+        break;
+    case TPlan::wpDirect:
+    case TPlan::wpRead:
+        committed_ = true;
+        // Some file systems report a failed write only when the file is closed.
+        if (ownsHandle_ && N::Close(std::exchange(handle_, N::kNoHandle)) != 0)
+            FailWrite();
+        break;
+    }
+}
+
+void TFileStream::CommitReplace()
+{
+    if ((reserved_ > written_ && N::SetSize(temporary_, written_) != 0) || N::Flush(temporary_) != 0 ||
+        N::Close(std::exchange(temporary_, N::kNoHandle)) != 0 ||
+        N::Replace(temporaryPath_, targetPath_, handle_) != 0)
+        FailWrite(); // the destructor removes the new file
+    temporaryPath_.clear();
     committed_ = true;
-    // Some file systems report a failed write only when the file is closed.
-    const int handle = handle_;
-    handle_ = -1;
-    if (close(handle) != 0)
-        throw EWriteError(SWriteError);
+    // The content is under its name; only its durability is still in doubt.
+    if (N::FlushFolder(targetPath_) != 0)
+        FailWrite();
+}
+
+void TFileStream::CommitInPlace()
+{
+    if (N::SetSize(handle_, written_) != 0 || N::Flush(handle_) != 0)
+        FailWrite(); // the destructor rolls back
+    committed_ = true;
+    if (N::Close(std::exchange(handle_, N::kNoHandle)) != 0)
+        FailWrite();
+}
+
+void TFileStream::RollBack() noexcept
+{
+    if (written_ == 0 && reserved_ <= previousSize_)
+        return; // nothing was changed
+    if (!previousContent_.empty())
+        (void)N::WriteAt(handle_, 0, previousContent_);
+    (void)N::SetSize(handle_, previousSize_);
+    (void)N::Flush(handle_);
 }

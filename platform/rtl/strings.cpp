@@ -1,10 +1,11 @@
 #include "platform/rtl/strings.h"
 
-#include "platform/rtl/filestream.h"
 #include "platform/rtl/linebreaks.h"
 
 void TStringList::Add(std::string_view line)
 {
+    source_ = {};
+    loaded_ = {};
     bytes_.append(line);
     bytes_.append(kLineBreak);
     breakBytes_ += kLineBreak.size();
@@ -17,6 +18,8 @@ void TStringList::Clear()
     ends_.clear();
     breakBytes_ = 0;
     crlfOnly_ = true;
+    source_ = {};
+    loaded_ = {};
 }
 
 void TStringList::SetText(std::string_view text)
@@ -65,14 +68,34 @@ std::string TStringList::GetText() const
 
 void TStringList::LoadFromFile(const std::string& fileName)
 {
+    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    LoadFromStream(stream);
+    source_ = stream.Identity();
+}
+
+void TStringList::LoadFromStream(TFileStream& stream)
+{
     Clear();
-    TFileStream(fileName, TFileMode::fmOpenRead).ReadToEnd(bytes_);
+    stream.ReadToEnd(bytes_);
     SplitLines();
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const
 {
     TFileStream stream(fileName, TFileMode::fmCreate);
+    OfferLoadedText(stream);
+    SaveToStream(stream);
+}
+
+void TStringList::OfferLoadedText(TFileStream& stream) const
+{
+    // A move between bytes_ and loaded_ keeps the bytes where they are.
+    if (source_ != TFileIdentity{})
+        stream.KeepForRollBack(source_, loaded_.empty() ? bytes_.view() : loaded_.view());
+}
+
+void TStringList::SaveToStream(TFileStream& stream) const
+{
     stream.Reserve(TextSize());
     if (crlfOnly_) {
         stream.WriteBuffer(bytes_.data(), bytes_.size());

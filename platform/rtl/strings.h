@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/offsets.h"
 
 class TStringList {
@@ -31,16 +32,47 @@ public:
     template <class Write>
     void ReplaceAll(Write&& write)
     {
+        ReplaceAll(write, [](std::string_view) {});
+    }
+    // The same, handing `made(std::string_view)` the new text (CR LF breaks
+    // included) in pieces, first to last, while it is made.
+    template <class Write, class Made>
+    void ReplaceAll(Write&& write, Made&& made)
+    {
+        constexpr std::size_t kPiece = std::size_t{8} << 20;
         TByteBuffer replaced;
         replaced.reserve(ByteCount() + ByteCount() / 16 + 2 * Count() + 64);
+        std::size_t handed = 0;
         ends_.RewriteAll([&](std::uint64_t begin, std::uint64_t end) {
             write(Line(begin, end), replaced);
             replaced.append(kLineBreak);
+            if (replaced.size() - handed >= kPiece) [[unlikely]] {
+                made(std::string_view(replaced.data() + handed, replaced.size() - handed));
+                handed = replaced.size();
+            }
             return replaced.size();
         });
+        if (replaced.size() > handed)
+            made(std::string_view(replaced.data() + handed, replaced.size() - handed));
+        if (source_ != TFileIdentity{} && loaded_.size() == 0)
+            loaded_ = std::move(bytes_); // still the file's text, for SaveToFile
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
+    }
+    // ReplaceAll, with the new text saved to `stream` (opened with fmCreate)
+    // and committed: written while it is made, or, where the stream writes in
+    // place and so must reserve the space first, once it is all made.
+    template <class Write>
+    void ReplaceAllAndSave(Write&& write, TFileStream& stream)
+    {
+        if (stream.WritesInPlace()) {
+            ReplaceAll(write);
+            SaveToStream(stream);
+            return;
+        }
+        ReplaceAll(write, [&](std::string_view piece) { stream.WriteBuffer(piece.data(), piece.size()); });
+        stream.Commit();
     }
 
     // Text to lines: a line ends at CR, at LF or at CR LF; LF CR ends a line
@@ -53,9 +85,17 @@ public:
 
     // Loads with TFileStream's fmOpenRead and the text-to-lines rule.
     void LoadFromFile(const std::string& fileName);
+    void LoadFromStream(TFileStream& stream);
     // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
-    // content survives a failed write.
+    // content survives a failed write. The text of a file loaded and changed
+    // only by ReplaceAll is kept until the list changes otherwise, so that a
+    // save onto that same file can put it back if the file has to be
+    // overwritten in place.
     void SaveToFile(const std::string& fileName) const;
+    void SaveToStream(TFileStream& stream) const;
+    // Tells `stream` the text of the file the list was loaded from, while the
+    // list keeps it, for a roll-back.
+    void OfferLoadedText(TFileStream& stream) const;
 
 private:
     static constexpr std::string_view kLineBreak = "\r\n";
@@ -76,4 +116,6 @@ private:
     TOffsetList<> ends_;             // where each line's break ends
     std::uint64_t breakBytes_ = 0;
     bool crlfOnly_ = true;           // every break is CR LF: bytes_ is the text
+    TFileIdentity source_;           // the file whose text is in loaded_ or bytes_
+    TByteBuffer loaded_;             // its text, once ReplaceAll has changed bytes_
 };

@@ -1,11 +1,13 @@
 // ordinex-convert as scripts run it: arguments, exit codes, what it prints.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ const UsageCase kUsageErrors[] = {
     {"InPlaceWithoutFiles", {"--in-place"}, "no file names given"},
     {"UnknownOption", {"--bogus", "a.po", "b.po"}, "unknown option --bogus"},
     {"UnknownShortOption", {"a.po", "-x", "b.po"}, "unknown option -x"},
+    {"InPlaceStandardInput", {"--in-place", "a.po", "-"}, "--in-place cannot convert standard input (-)"},
 };
 
 class CliUsageError : public testing::TestWithParam<UsageCase> {};
@@ -63,6 +66,22 @@ TEST(CliUsage, HelpGoesToStdout)
         EXPECT_NE(run.out.find("--in-place"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Output that cannot be written fails the command, whatever it was asked.
+TEST(CliUsage, WriteErrorOfHelpOrVersionExits1)
+{
+    const struct {
+        const char* redirect;
+        std::string reason;
+    } outputs[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const auto& output : outputs)
+        for (const char* option : {"--help", "--version"}) {
+            const TProgramRun run =
+                RunProgram("/bin/sh", {"-c", std::string("\"$0\" ") + option + " " + output.redirect, kProgram});
+            EXPECT_EQ(run.exitCode, 1) << option << output.redirect;
+            EXPECT_EQ(run.err, "ordinex-convert: write error: " + output.reason + "\n");
+        }
 }
 
 TEST(CliUsage, VersionIsTheProjectVersion)
@@ -106,7 +125,9 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
         {{"", "out.po"}, "ordinex-convert: Cannot open file \"\". No such file or directory.\n"},
         {{"in.po", "none/out.po"},
          "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
-        {{"in.po", "/dev/full"}, "ordinex-convert: Stream write error.\n"},
+        {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
+        // Reading a process's memory from its start fails.
+        {{"/proc/self/mem", "out.po"}, "ordinex-convert: /proc/self/mem: Stream read error.\n"},
     };
     WriteFile(dir / "in.po", kEntry);
     for (const auto& c : cases) {
@@ -128,7 +149,79 @@ TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
     close(holder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "in.po") +
-                           "\". Resource temporarily unavailable.\n");
+                           "\". The process cannot access the file because it is being used by another process.\n");
+}
+
+// ---- Standard streams, pipes and FIFOs ----
+
+TEST(CliStreams, DashIsStandardInputAndOutput)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", Fixture("he.po"));
+    TProgramOptions fromFile = InFolder(dir.Path());
+    fromFile.input = dir / "in.po";
+    const struct {
+        std::vector<std::string> args;
+        bool fromStandardInput;
+    } cases[] = {{{"-", "-"}, true}, {{"in.po", "-"}, false}, {{"--", "-", "-"}, true}};
+    for (const auto& c : cases) {
+        const TProgramRun run = RunCommand(c.args, c.fromStandardInput ? fromFile : InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(run.out == Fixture("expected/he.po")) << run.out.size() << " bytes written";
+    }
+
+    const TProgramRun toFile = RunCommand({"-", "out.po"}, fromFile);
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_TRUE(ReadFile(dir / "out.po") == Fixture("expected/he.po"));
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
+}
+
+TEST(CliStreams, DotSlashDashNamesAFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "-", kEntry);
+    const TProgramRun run = RunCommand({"--in-place", "./-"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "-"), kEntryConverted);
+}
+
+// A reader that goes away ends the command at once with the write error.
+TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
+{
+    TTempDir dir;
+    WriteFile(dir / "big.po", LargeCatalogue(8 << 20));
+    const struct {
+        const char* output;
+        std::string named;
+    } outputs[] = {{"/dev/stdout", "/dev/stdout"}, {"-", "standard output"}};
+    for (const auto& output : outputs) {
+        // A command that never ended would be stopped by timeout, status 124.
+        const TProgramRun run = RunProgram(
+            "/usr/bin/timeout", {"60", "/bin/bash", "-c", "\"$0\" big.po \"$1\" | head -c 10 >/dev/null; "
+                                                          "exit ${PIPESTATUS[0]}",
+                                 kProgram, output.output},
+            InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 1) << output.output;
+        EXPECT_EQ(run.err, "ordinex-convert: " + output.named + ": Stream write error.\n");
+    }
+}
+
+TEST(CliStreams, FifoWaitsForItsReaderAndGivesItEveryByte)
+{
+    TTempDir dir;
+    const std::string text = LargeCatalogue(1 << 20);
+    WriteFile(dir / "in.po", text);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        received = ReadFile(dir / "fifo");
+    });
+    const TProgramRun run = RunCommand({"in.po", "fifo"}, InFolder(dir.Path()));
+    reader.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const TProgramRun file = RunCommand({"in.po", "-"}, InFolder(dir.Path()));
+    EXPECT_TRUE(received == file.out) << received.size() << " bytes received of " << file.out.size();
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)
@@ -231,6 +324,56 @@ TEST_F(CliAsNobody, UnreadableInputCannotBeOpened)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + secret + "\". Permission denied.\n");
     EXPECT_FALSE(Exists(work_ + "/out.po"));
+}
+
+TEST_F(CliAsNobody, OwnFileIsReplacedAndKeepsItsOwnerAndMode)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    const std::string out = OwnedFile("out.po", "old output\n", 0604);
+    struct stat before, after;
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// A new file could not be given the owner: the file itself is overwritten.
+TEST_F(CliAsNobody, FileOfAnotherOwnerIsConvertedInPlace)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    const std::string out = OwnedFile("out.po", "old output\n", 0666);
+    ASSERT_EQ(chown(out.c_str(), 0, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// What `cat >` can write is converted too: beside it, and in place in a
+// folder closed to new files, where it cannot be read back.
+TEST_F(CliAsNobody, WriteOnlyFileIsConverted)
+{
+    for (const mode_t folderMode : {0755, 0555}) {
+        OwnedFile("in.po", kEntry, 0644);
+        OwnedFile("out.po", "old output\n", 0200);
+        ASSERT_EQ(chmod(work_.c_str(), folderMode), 0);
+        const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+        ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        struct stat status;
+        ASSERT_EQ(stat((work_ + "/out.po").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0200u);
+        EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}))
+            << "folder mode " << std::oct << folderMode;
+    }
 }
 
 TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)

@@ -73,6 +73,8 @@ TEST(SysErrorMessageTest, GivesTheSystemsText)
     EXPECT_EQ(SysErrorMessage(EISDIR), "Is a directory");
     EXPECT_EQ(SysErrorMessage(EWOULDBLOCK), "Resource temporarily unavailable");
     EXPECT_EQ(SysErrorMessage(123456), "Unknown error 123456");
+    EXPECT_EQ(SysErrorMessage(kErrorSharingViolation),
+              "The process cannot access the file because it is being used by another process");
 }
 
 } // namespace

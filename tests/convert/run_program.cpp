@@ -1,5 +1,7 @@
 #include "tests/convert/run_program.h"
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <stdexcept>
@@ -47,40 +49,78 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-} // namespace
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const TProgramOptions& options)
+// Forks and runs `program` with standard output and error on `out` and `err`.
+pid_t Launch(const std::string& program, const std::vector<std::string>& args,
+             const TProgramOptions& options, int out, int err)
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp = ChildEnvironment(options.asUser.has_value());
+    for (const std::string& variable : options.environment) { // in place of the same name's
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(envp, [&](const std::string& old) { return old.starts_with(name); });
+        envp.push_back(variable);
+    }
+    const std::string input = options.input.empty() ? "/dev/null" : options.input;
     std::vector<char*> argPointers = Pointers(argv), envPointers = Pointers(envp);
 
-    const int out = memfd_create("stdout", MFD_CLOEXEC), err = memfd_create("stderr", MFD_CLOEXEC);
-    if (out < 0 || err < 0)
-        throw std::runtime_error("memfd_create failed");
     const pid_t child = fork();
     if (child == 0) {
         // Only calls that are safe between fork and exec.
-        const int nothing = open("/dev/null", O_RDONLY);
-        if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+        const int in = open(input.c_str(), O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(126);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0)
             _exit(126);
         if (options.asUser && (setgroups(0, nullptr) != 0 || setgid(*options.asUser) != 0 ||
                                setuid(*options.asUser) != 0))
             _exit(126);
+        // Ending signals act as at a terminal, whatever this process was given.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(signal, SIG_DFL);
         execve(program.c_str(), argPointers.data(), envPointers.data());
         _exit(127);
     }
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    return child;
+}
+
+} // namespace
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const TProgramOptions& options)
+{
+    const int out = memfd_create("stdout", MFD_CLOEXEC), err = memfd_create("stderr", MFD_CLOEXEC);
+    if (out < 0 || err < 0)
+        throw std::runtime_error("memfd_create failed");
+    const pid_t child = Launch(program, args, options, out, err);
     TProgramRun run;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    if (const int status = WaitForProgram(child); WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     run.out = ReadAll(out);
     run.err = ReadAll(err);
     close(out);
     close(err);
     return run;
+}
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const TProgramOptions& options)
+{
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = Launch(program, args, options, nothing, nothing);
+    close(nothing);
+    return child;
+}
+
+int WaitForProgram(pid_t child)
+{
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }

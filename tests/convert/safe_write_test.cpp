@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <acl/libacl.h>
+#include <sys/acl.h>
+#include <sys/xattr.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -121,6 +124,73 @@ TEST(ConvertWriteError, DeviceThatIsFull)
 }
 
 // ---- What stays of an existing output ----
+
+std::string AclText(const std::string& path)
+{
+    const acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return "(no ACL)";
+    char* text = acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text ? text : "";
+    acl_free(text);
+    acl_free(acl);
+    return result;
+}
+
+std::string Attribute(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(size));
+}
+
+// An output with one name is replaced by a new file that has all the old one had.
+TEST(ConvertExistingOutput, ReplacedFileKeepsOwnerModeAclAndAttributes)
+{
+    TTempDir dir;
+    const std::string out = dir / "out.po";
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(out, "old\n");
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    const acl_t acl = acl_from_text("u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
+    ASSERT_NE(acl, nullptr);
+    if (acl_set_file(out.c_str(), ACL_TYPE_ACCESS, acl) != 0 ||
+        setxattr(out.c_str(), "user.origin", "translator", 10, 0) != 0) {
+        acl_free(acl);
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACLs or extended attributes";
+    }
+    acl_free(acl);
+    if (geteuid() == 0) { // only root can give the file to someone else
+        ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const std::string aclBefore = AclText(out);
+
+    ConvertTranslationFile(dir / "in.po", out);
+
+    struct stat after;
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(AclText(out), aclBefore);
+    EXPECT_EQ(Attribute(out, "user.origin"), "translator");
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+TEST(ConvertExistingOutput, NewOutputGetsTheModeOfTheUmask)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    const mode_t previous = umask(027);
+    ConvertTranslationFile(dir / "in.po", dir / "new.po");
+    umask(previous);
+    struct stat status;
+    ASSERT_EQ(stat((dir / "new.po").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
 
 TEST(ConvertExistingOutput, KeepsOwnerModeAndHardLinks)
 {

@@ -48,6 +48,16 @@ std::string Fixture(const std::string& name)
     return ReadFile(std::string(ORDINEX_FIXTURES) + '/' + name);
 }
 
+std::string LargeCatalogue(std::size_t bytes)
+{
+    const std::string all = Fixture("sq.po") + Fixture("he.po") + Fixture("ja.po");
+    std::string text;
+    text.reserve(bytes + all.size());
+    while (text.size() < bytes)
+        text += all;
+    return text;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> names;
@@ -61,4 +71,12 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
             names[name] = "(folder or device)";
     }
     return names;
+}
+
+std::string Listing(const std::map<std::string, std::string>& snapshot)
+{
+    std::string text;
+    for (const auto& [name, content] : snapshot)
+        text += "  " + name + ": " + std::to_string(content.size()) + " bytes\n";
+    return text;
 }

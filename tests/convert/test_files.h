@@ -32,10 +32,16 @@ bool Exists(const std::string& path); // the name itself, a dangling link includ
 
 // A catalogue of tests/fixtures, e.g. "sq.po" or "expected/sq.po".
 std::string Fixture(const std::string& name);
+// The fixture catalogues one after another, repeated to at least `bytes` bytes.
+std::string LargeCatalogue(std::size_t bytes);
 
 // Every name below `folder` with the content of the files and the target of
 // the links: compared before and after, it shows what changed or was left.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
+
+// The names of a snapshot with the size of each file, for a failure message:
+// large files are not printed whole.
+std::string Listing(const std::map<std::string, std::string>& snapshot);
 
 // The message of the error of type E that `run` raises; a failure if none.
 template <class E>

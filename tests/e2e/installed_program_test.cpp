@@ -81,9 +81,10 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     EXPECT_EQ(program.WaitForExit(15000), std::optional<int>(0));
 }
 
-// What the desktop learns about the program: the desktop entry, and the metainfo that
-// software centres list programs from, valid and naming that entry.
-TEST(InstalledProgram, InstallsValidDesktopMetadata)
+// What an install leaves for the desktop and the shell: the desktop entry, the metainfo that
+// software centres list programs from (valid and naming that entry), and the manual page of
+// ordinex-convert made from its own help.
+TEST(InstalledProgram, InstallsDesktopMetadataAndTheManualPage)
 {
     TTempDir temp;
     const std::string prefix = temp / "prefix";
@@ -97,4 +98,9 @@ TEST(InstalledProgram, InstallsValidDesktopMetadata)
     EXPECT_NE(text.find("<launchable type=\"desktop-id\">ordinex.desktop</launchable>"), std::string::npos);
     EXPECT_TRUE(Exists(prefix + "/share/applications/ordinex.desktop"));
     EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/48x48/apps/ordinex.png"));
+    const std::string page = ReadFile(prefix + "/share/man/man1/ordinex-convert.1");
+    EXPECT_NE(page.find(".TH ORDINEX-CONVERT \"1\""), std::string::npos);
+    EXPECT_NE(page.find("ordinex-convert 1.0.0"), std::string::npos);
+    EXPECT_NE(page.find("\\-\\-in\\-place"), std::string::npos);
+    EXPECT_NE(page.find(".SH \"FILES AND SAFETY\""), std::string::npos);
 }

@@ -1,0 +1,77 @@
+#pragma once
+// The system calls TFileStream is built on, one implementation per platform
+// (filestream_posix.cpp, filestream_win32.cpp). Each call does one thing and
+// decides nothing: it returns 0, or the system's error code for
+// SysErrorMessage. The choices (replace or overwrite, what a failure leaves,
+// which message) are TFileStream's.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/filestream.h"
+
+namespace NativeFile {
+
+using THandle = std::intptr_t;
+inline constexpr THandle kNoHandle = -1;
+
+struct TFacts {
+    bool regular = false;
+    std::uint64_t size = 0;
+    std::uint64_t links = 1;
+    TFileIdentity identity;
+};
+
+THandle StandardHandle(TStandardStream stream);
+
+// An existing file for reading; a folder is an error.
+int OpenForReading(const std::string& fileName, THandle& handle);
+// An existing file for writing only, following symbolic links; `path` is set
+// to the file's own name, links resolved (empty if no name can be found that
+// holds it, as for a file reached through /proc), or where a missing one
+// would be made (then `handle` stays kNoHandle and 0 is returned). Nothing is
+// made.
+int OpenForWriting(const std::string& fileName, THandle& handle, std::string& path);
+int Describe(THandle handle, TFacts& facts);
+// Without waiting; a lock held elsewhere is kErrorSharingViolation. Where
+// the open itself enforces sharing this does nothing.
+int Lock(THandle handle, bool exclusive);
+
+// A new file with a unique name in the folder of `beside`. `forCopy`: only
+// this user may open it, for it is to get another file's permissions;
+// otherwise it gets what a new file gets there. It is removed should the
+// process be interrupted, terminated or hung up before Remove or Replace.
+int CreateTemporary(const std::string& beside, bool forCopy, THandle& handle, std::string& path);
+// The error of CreateTemporary in a folder that takes no new files from us.
+bool RefusesNewFiles(int error);
+// Gives `to` the owner and group of `from`; fails where the user may not.
+int CopyOwner(THandle from, THandle to);
+// Gives `to` the permissions (access control lists included) and the
+// extended attributes of `from`.
+int CopyAttributes(const std::string& fromPath, THandle from, const std::string& toPath, THandle to);
+// Renames `from` over `to`, atomically. `target`, the open old file, may be
+// closed first (and set to kNoHandle) where the system needs that.
+int Replace(const std::string& from, const std::string& to, THandle& target);
+// Makes the names in the folder of `path` durable.
+int FlushFolder(const std::string& path);
+int Remove(const std::string& path);
+
+// Claims the disk space of the first `size` bytes; the length grows to
+// at least `size`.
+int Reserve(THandle handle, std::uint64_t size);
+// Reads up to `count` bytes; `done` 0 at the end.
+int Read(THandle handle, char* data, std::size_t count, std::size_t& done);
+// Writes all of `data` at the current position, or at `offset`.
+int Write(THandle handle, std::string_view data);
+int WriteAt(THandle handle, std::uint64_t offset, std::string_view data);
+int SetSize(THandle handle, std::uint64_t size);
+// Starts writing `size` bytes from `offset` to disk without waiting, so that
+// Flush later has less to wait for; nothing where the system has no such call.
+void StartFlush(THandle handle, std::uint64_t offset, std::uint64_t size);
+// Makes the content and the attributes durable.
+int Flush(THandle handle);
+int Close(THandle handle);
+
+} // namespace NativeFile
