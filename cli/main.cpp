@@ -1,21 +1,18 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
-#include <cerrno>
-#include <clocale>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/main.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
+#include "platform/rtl/console.h"
 #include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/paths.h"
+#include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -51,28 +48,26 @@ bool Convert(const std::string& inputName, const std::string& outputName)
     } catch (const std::bad_alloc&) {
         message = SOutOfMemory;
     }
-    std::cerr << kProgram << ": " << ExceptionDisplayText(message) << '\n';
+    WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
     return false;
 }
 
 // Output that does not reach its reader is a failure, whatever was asked.
 int Print(const std::string& text)
 {
-    errno = 0;
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+    const int error = WriteStdOut(text);
+    if (error == 0)
         return 0;
-    std::cerr << kProgram << ": write error: " << std::strerror(errno ? errno : EIO) << '\n';
+    WriteStdErr(std::string(kProgram) + ": write error: " + SysErrorMessage(error) + '\n');
     return 1;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int RunOrdinexConvert(const std::vector<std::string>& args)
 {
-    std::setlocale(LC_ALL, ""); // system messages in the user's language
-    std::signal(SIGPIPE, SIG_IGN); // a closed pipe is a write error, not the end
-
-    const TCommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    InitConsoleProgram();
+    const TCommandLine command = ParseCommandLine(args);
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
@@ -89,6 +84,6 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    std::cerr << kProgram << ": " << command.Problem << '\n' << kUsage;
+    WriteStdErr(std::string(kProgram) + ": " + command.Problem + '\n' + kUsage);
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "lib/QMXGeneral.h"
 #include "platform/rtl/resources.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicode.h"
 #include "platform/stubs/commctrl.h"
 #include "platform/ui/forms.h"
 
@@ -19,40 +20,6 @@ TTaskDialog taskDialog = nullptr;
 struct TTaskDialogRelease {
     ~TTaskDialogRelease() { QMXUnloadTaskDialog(); }
 };
-
-// UTF-8 bytes to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string utf16(std::string_view utf8)
-{
-    std::u16string result;
-    result.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-        unsigned lead = byte(i);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        bool valid = length != 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (byte(i + k) & 0xC0) == 0x80;
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        }
-        // No overlong forms, surrogates or values past U+10FFFF.
-        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!valid) {
-            result.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            result.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            result.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return result;
-}
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
@@ -171,9 +138,9 @@ int QMXTaskMessage(const std::string& windowTitle, const std::string& mainInstru
     if (!QMXLoadTaskDialog()) return pressed;
     TTaskDialogRelease release;
     std::string shown = QMXReflowMessages ? QMXReflowMessageText(content) : content;
-    std::u16string title = utf16(windowTitle.empty() ? Application->GetTitle() : windowTitle);
-    std::u16string instruction = utf16(mainInstruction);
-    std::u16string body = utf16(shown);
+    std::u16string title = Utf8ToUtf16(windowTitle.empty() ? Application->GetTitle() : windowTitle);
+    std::u16string instruction = Utf8ToUtf16(mainInstruction);
+    std::u16string body = Utf8ToUtf16(shown);
     // The call's own status is not looked at: pressed stays 0 when it fails.
     taskDialog(nullptr, nullptr, title.c_str(), instruction.c_str(), body.c_str(), commonButtons,
                MAKEINTRESOURCEW(icon), &pressed);

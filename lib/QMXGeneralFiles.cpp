@@ -3,6 +3,7 @@
 #include "lib/QMXGeneral.h"
 
 #include "platform/rtl/folders.h"
+#include "platform/rtl/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphics.h"
@@ -12,14 +13,6 @@
 #include <string_view>
 
 namespace {
-
-// What ends the folder part of a path on the build's platform. Windows also
-// ends a drive ("C:name"); on Linux "\" and ":" are ordinary file-name bytes.
-#ifdef _WIN32
-constexpr std::string_view PathSeparators = "\\:";
-#else
-constexpr std::string_view PathSeparators = "/";
-#endif
 
 // Without leading and trailing blanks and control characters (bytes up to ' ').
 std::string Trim(const std::string& text)

@@ -12,6 +12,10 @@ packages=(
   appstream
   perl coreutils time
   libacl1-dev libattr1-dev help2man btrfs-progs
+  # The Windows build (scripts/build-windows.sh): the cross compiler, the
+  # googletest sources built inside it, and Wine to run its programs.
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools googletest
+  wine wine32:i386
 )
 
 missing=()
@@ -29,6 +33,13 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: these packages are missing: ${missing[*]}" >&2
   echo "install-deps: run this script as root to install them" >&2
   exit 1
+fi
+
+# wine32 is an i386 package: the architecture is added once, when missing.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+   ! { [ "$(dpkg --print-architecture)" = i386 ] || dpkg --print-foreign-architectures | grep -qx i386; }; then
+  echo "install-deps: adding the i386 architecture"
+  dpkg --add-architecture i386
 fi
 
 echo "install-deps: installing ${missing[*]}"

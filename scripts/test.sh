@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the whole test suite twice: in the
-# normal build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds, and runs the whole test suite: in the normal
+# build, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# in the Windows build under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 scripts/install-deps.sh
 
@@ -18,3 +19,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+
+JOBS=$jobs scripts/build-windows.sh build-windows
+ctest --test-dir build-windows --output-on-failure -j"$jobs"

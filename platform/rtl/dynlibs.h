@@ -1,24 +1,30 @@
 #pragma once
-// Loading libraries by their Windows names, on dlopen/dlsym/dlclose.
+// Loading the system's libraries by their Windows names ("Kernel32.dll",
+// "COMCTL32.DLL"). A name must be a plain file name: no folder, no drive.
 //
-// A Windows name such as "COMCTL32.DLL" or "Kernel32.dll" stands for the
-// project's own stand-in library: the lower-case stem plus ".so"
-// ("comctl32.so", "kernel32.so"). It is looked for in the executable's folder
-// (as Windows looks in the program's folder first), then in the program's
-// private library folder <exe folder>/../lib/ordinex/ once installed; never
-// on a global library path and never in the current folder.
+// On Windows the library comes from the system folder only (LoadLibraryExW),
+// never from the program's folder or the current one, so a library of the
+// same name planted there is not loaded.
+//
+// On Linux a name stands for the project's own stand-in library: the
+// lower-case stem plus ".so" ("comctl32.so", "kernel32.so"), on dlopen. It is
+// looked for in the executable's folder (as Windows looks in the program's
+// folder first), then in the program's private library folder
+// <exe folder>/../lib/ordinex once installed; never on a global library path
+// and never in the current folder.
 
 #include <string>
 #include <string_view>
 
-struct HMODULE__;
-using HMODULE = HMODULE__*; // nullptr: no library
+struct HINSTANCE__;
+using HMODULE = HINSTANCE__*; // nullptr: no library; the same type as Windows' own
 
-// The private library folder, relative to the executable's folder.
+// The private library folder on Linux, relative to the executable's folder.
 inline constexpr std::string_view PrivateLibraryFolder = "../lib/ordinex";
 
-// The stand-in's file name for a Windows library name; empty when the name is
-// not a plain file name (a path, or empty).
+// The file name the loader looks for: the stand-in's on Linux, the name
+// itself on Windows; empty when the name is not a plain file name (a path, or
+// empty).
 std::string LibraryFileName(std::string_view windowsName);
 
 // The full path of the file that LoadLibrary(windowsName) would load; empty if none.

@@ -1,5 +1,5 @@
 #pragma once
-// The process's working folder and folder tests, on the POSIX calls.
+// The process's working folder and folder tests, on the system's calls.
 
 #include <cstddef>
 #include <string>

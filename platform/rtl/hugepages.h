@@ -1,8 +1,9 @@
 #pragma once
-// Memory for large blocks: mapped straight from the system, in huge pages
-// where it allows, and grown in place or moved without copying. Touching tens
-// of megabytes page by page, or copying them to grow, costs more than the
-// work done on them. Small blocks come from malloc as usual.
+// Memory for large blocks. On Linux they are mapped straight from the system,
+// in huge pages where it allows, and grown in place or moved without copying:
+// touching tens of megabytes page by page, or copying them to grow, costs
+// more than the work done on them. Small blocks come from malloc as usual, and
+// on Windows every block does.
 
 #include <cstddef>
 

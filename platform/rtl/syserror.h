@@ -3,8 +3,10 @@
 
 #include <string>
 
-// The system's text for errorCode, in the language of the current locale, with
-// trailing blanks and periods removed so it can end a sentence of our own.
+// The system's text for errorCode (an errno value on Linux, in the language of
+// the current locale; a GetLastError value on Windows, in the user's
+// language), with trailing blanks and periods removed so it can end a
+// sentence of our own.
 std::string SysErrorMessage(int errorCode);
 
 // The system's own text for errorCode, as it gives it.

@@ -9,16 +9,17 @@ extern "C" {
 #endif
 
 /* Whether the process is a 32-bit one running on a 64-bit kernel. */
-BOOL IsWow64Process(HANDLE process, BOOL* wow64Process);
+BOOL WINAPI IsWow64Process(HANDLE process, BOOL* wow64Process);
 /* File-system redirection: there is none to switch here, so these succeed. */
-BOOLEAN Wow64EnableWow64FsRedirection(BOOLEAN enable);
-BOOL Wow64DisableWow64FsRedirection(PVOID* oldValue);
-BOOL Wow64RevertWow64FsRedirection(PVOID oldValue);
+BOOLEAN WINAPI Wow64EnableWow64FsRedirection(BOOLEAN enable);
+BOOL WINAPI Wow64DisableWow64FsRedirection(PVOID* oldValue);
+BOOL WINAPI Wow64RevertWow64FsRedirection(PVOID oldValue);
 
-typedef BOOL (*TIsWow64Process)(HANDLE, BOOL*);
-typedef BOOLEAN (*TWow64EnableWow64FsRedirection)(BOOLEAN);
-typedef BOOL (*TWow64RevertWow64FsRedirection)(PVOID);
-typedef BOOL (*TWow64DisableWow64FsRedirection)(PVOID*);
+/* The types of the real ones too (Kernel32.dll on Windows). */
+typedef BOOL(WINAPI* TIsWow64Process)(HANDLE, BOOL*);
+typedef BOOLEAN(WINAPI* TWow64EnableWow64FsRedirection)(BOOLEAN);
+typedef BOOL(WINAPI* TWow64RevertWow64FsRedirection)(PVOID);
+typedef BOOL(WINAPI* TWow64DisableWow64FsRedirection)(PVOID*);
 
 #ifdef __cplusplus
 }

@@ -15,6 +15,16 @@ typedef void* HWND;
 typedef void* HINSTANCE;
 typedef int32_t HRESULT;
 
+/* The calling convention of the system's exports: stdcall on 32-bit Windows,
+   the platform's only one elsewhere. */
+#ifndef WINAPI
+#if defined(_WIN32) && defined(__i386__)
+#define WINAPI __attribute__((stdcall))
+#else
+#define WINAPI
+#endif
+#endif
+
 #define FALSE 0
 #define TRUE 1
 

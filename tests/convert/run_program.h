@@ -2,8 +2,8 @@
 // Running a program as a separate process and collecting what it said.
 
 #include <optional>
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 struct TProgramRun {
@@ -13,8 +13,8 @@ struct TProgramRun {
 
 struct TProgramOptions {
     std::string folder;          // to run in; empty: this process's folder
-    std::optional<uid_t> asUser; // run as this user and its own group (needs root)
-    std::vector<std::string> environment; // NAME=value, added to this process's
+    std::optional<unsigned> asUser; // Linux: run as this user id and its own group (needs root)
+    std::vector<std::string> environment; // Linux: NAME=value, added to this process's
     std::string input;           // file for standard input; empty: none
 };
 
@@ -25,11 +25,12 @@ inline TProgramOptions InFolder(const std::string& folder)
     return options;
 }
 
-// Runs `program` with `args` in the C locale, by default with no standard input.
+// Runs `program` with `args` in the C locale (on Windows: in the test's
+// locale, which CTest sets), by default with no standard input.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const TProgramOptions& options = {});
 
-// Starts `program` as RunProgram does, without waiting; what it prints is dropped.
+// Linux: starts `program` as RunProgram does, without waiting; what it prints is dropped.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
                    const TProgramOptions& options = {});
 // Waits for a started program to end: its wait status.

@@ -1,46 +1,46 @@
 #include "tests/convert/test_files.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
+fs::path PathOf(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 TTempDir::TTempDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "ordinex-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    std::random_device seed;
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed());
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("ordinex-test-" + std::to_string(random() % 1000000000));
+        if (fs::create_directory(candidate)) {
+            path_ = Utf8Of(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TTempDir::~TTempDir()
 {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
+    fs::remove_all(PathOf(path_), ignored);
 }
 
 bool Exists(const std::string& path)
 {
-    return fs::exists(fs::symlink_status(path));
+    return fs::exists(fs::symlink_status(PathOf(path)));
 }
 
 std::string Fixture(const std::string& name)
@@ -61,12 +61,13 @@ std::string LargeCatalogue(std::size_t bytes)
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).string();
+    const fs::path root = PathOf(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = Utf8Of(entry.path().lexically_relative(root));
         if (entry.is_symlink())
-            names[name] = "-> " + fs::read_symlink(entry.path()).string();
+            names[name] = "-> " + Utf8Of(fs::read_symlink(entry.path()));
         else if (entry.is_regular_file())
-            names[name] = ReadFile(entry.path().string());
+            names[name] = ReadFile(Utf8Of(entry.path()));
         else
             names[name] = "(folder or device)";
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders for tests: a temporary folder, whole-file reads and writes.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,14 @@
 inline const std::string kEntry = "msgid \"%s\"\n";
 inline const std::string kEntryConverted = "msgid \"%1\"\r\n";
 
+// Paths are UTF-8 strings, as the program's are; these make them the
+// library's paths and back, whatever the system's own encoding.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// The system's separator of folder and file name: "/", or "\" on Windows.
+inline constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class TTempDir {
 public:
@@ -20,7 +29,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + '/' + name; }
+    std::string operator/(const std::string& name) const { return path_ + kSeparator + name; }
 
 private:
     std::string path_;

@@ -9,6 +9,7 @@
 #include "platform/stubs/commctrl.h"
 #include "platform/ui/forms.h"
 #include "tests/version/library_state.h"
+#include "tests/version/version_scope.h"
 
 namespace {
 

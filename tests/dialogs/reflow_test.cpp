@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/QMXDialogs.h"
-#include "tests/version/library_state.h"
+#include "tests/version/version_scope.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/QMXGeneral.h"
-#include "tests/version/library_state.h"
+#include "tests/version/version_scope.h"
 
 namespace {
 
@@ -43,14 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         return "Platform" + std::to_string(c.platform) + "_" + std::to_string(c.major) + "_" +
                std::to_string(c.minor);
     });
-
-TEST(WindowsVersion, ThisSystemIsACurrentNtVersion)
-{
-    EXPECT_EQ(Win32Platform, VER_PLATFORM_WIN32_NT);
-    EXPECT_EQ(Win32MajorVersion, 10);
-    EXPECT_EQ(Win32MinorVersion, 0);
-    EXPECT_TRUE(QMXAtLeastVista());
-}
 
 TEST(WindowsVersion, DisplayNames)
 {

@@ -21,3 +21,6 @@ std::string ExpandFileName(const std::string& fileName)
         result.pop_back();
     return result;
 }
+
+// "\" and ":" are ordinary bytes of a Linux file name.
+const std::string_view PathSeparators = "/";
