@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +88,9 @@ public:
         if (app_)
             return;
         qInstallMessageHandler(PrintQtMessage);
+        // Output into a pipe whose reader has gone is a write error for the error box, not
+        // the end of the program.
+        std::signal(SIGPIPE, SIG_IGN);
         // Qt keeps argc and argv for the application's lifetime.
         static std::string name = program_invocation_name;
         static char* argv[] = {name.data(), nullptr};
