@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from launch to the main window mapped, Ordinex
-# against a minimal Qt program showing one empty window, alternating in one run
-# under a private Xvfb server. A third program, one window with one measured
-# label, shows what starting Qt's font system costs any window with text. Usage: bench/startup.sh [BUILD_DIR] [ROUNDS]
+# Start-up benchmark: time from launch to the main window mapped, Ordinex against
+# its own window written by hand on Qt Widgets (form-window: the same controls,
+# fonts and icon, no templates and no component layer), alternating in one run
+# under a private Xvfb server. An empty Qt window is timed too, for information.
+# Usage: bench/startup.sh [BUILD_DIR] [ROUNDS]   Exit status 1 if the target is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-30}
 bin=$build/bin
-for f in time-to-map minimal-window label-window Ordinex; do
+for f in time-to-map minimal-window form-window Ordinex; do
   [ -x "$bin/$f" ] || { echo "startup.sh: $bin/$f is missing; build first" >&2; exit 1; }
 done
 
@@ -25,25 +26,26 @@ export DISPLAY=:$(head -n1 "$work/display")
 unset QT_QPA_PLATFORM
 
 cd "$work"
-# One warm-up launch of each, so both start from a warm file cache.
+# One warm-up launch of each, so all start from a warm file cache.
 "$bin/time-to-map" "$bin/minimal-window" >/dev/null
-"$bin/time-to-map" "$bin/label-window" >/dev/null
+"$bin/time-to-map" "$bin/form-window" >/dev/null
 "$bin/time-to-map" "$bin/Ordinex" >/dev/null
 for _ in $(seq "$rounds"); do
-  "$bin/time-to-map" "$bin/minimal-window" >> minimal.txt
-  "$bin/time-to-map" "$bin/label-window" >> label.txt
+  "$bin/time-to-map" "$bin/form-window" >> form.txt
   "$bin/time-to-map" "$bin/Ordinex" >> ordinex.txt
+  "$bin/time-to-map" "$bin/minimal-window" >> minimal.txt
 done
 
 median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-m=$(median minimal.txt)
-l=$(median label.txt)
+f=$(median form.txt)
 o=$(median ordinex.txt)
-awk -v m="$m" -v l="$l" -v o="$o" -v n="$rounds" 'BEGIN {
+m=$(median minimal.txt)
+awk -v f="$f" -v o="$o" -v m="$m" -v n="$rounds" 'BEGIN {
   printf "launch to window mapped, median of %d runs each\n", n
-  printf "  minimal Qt window  %8.1f ms\n", m / 1000
-  printf "  one measured label %8.1f ms\n", l / 1000
-  printf "  Ordinex            %8.1f ms\n", o / 1000
-  printf "  Ordinex / minimal  %8.2f x  (target at most 1.30 x)\n", o / m
-  printf "  Ordinex / label    %8.2f x\n", o / l
+  printf "  hand-written Qt window %8.1f ms\n", f / 1000
+  printf "  Ordinex                %8.1f ms\n", o / 1000
+  printf "  empty Qt window        %8.1f ms\n", m / 1000
+  printf "  Ordinex / hand-written %8.2f x  (target at most 1.05 x)\n", o / f
+  printf "  Ordinex / empty        %8.2f x\n", o / m
+  exit (o <= 1.05 * f) ? 0 : 1
 }'

@@ -10,6 +10,7 @@
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
+#include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/paths.h"
 #include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
@@ -45,7 +46,7 @@ bool Convert(const std::string& inputName, const std::string& outputName)
     } catch (const Exception& e) {
         message = e.Message;
     } catch (const std::bad_alloc&) {
-        message = "Out of memory";
+        message = SOutOfMemory;
     }
     WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
     return false;

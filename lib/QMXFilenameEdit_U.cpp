@@ -56,6 +56,7 @@ void TQMXFilenameEdit::AfterConstruction()
 {
     TQMXFrame::AfterConstruction(); // reads the base frame's template and ours
     UpdateDesignCaption();
+    UpdateBrowseName();
     edFilename->SetText("");
 
     const int height = edFilename->GetHeight();
@@ -81,6 +82,13 @@ void TQMXFilenameEdit::SetEnabled(bool enabled)
         QMXSetControlEnabled(pbBrowse, enabled, true);
 }
 
+void TQMXFilenameEdit::SetAccessibleName(const std::string& name)
+{
+    TQMXFrame::SetAccessibleName(name);
+    if (edFilename)
+        edFilename->SetAccessibleName(name);
+}
+
 void TQMXFilenameEdit::Resize()
 {
     TQMXFrame::Resize();
@@ -91,6 +99,7 @@ void TQMXFilenameEdit::SetFilenameEditType(TQMXFilenamEditType value)
 {
     filenameEditType_ = value;
     UpdateDesignCaption();
+    UpdateBrowseName();
 }
 
 const std::string& TQMXFilenameEdit::GetFilename() const { return edFilename->GetText(); }
@@ -104,6 +113,13 @@ void TQMXFilenameEdit::UpdateDesignCaption()
     TFont* font = pbBrowse->GetFont();
     font->SetStyle(font->GetStyle() + TFontStyles{fsBold});
     pbBrowse->SetCaption(filenameEditType_ == fetSave ? "S" : "O");
+}
+
+void TQMXFilenameEdit::UpdateBrowseName()
+{
+    if (pbBrowse) // the caption "..." says nothing to a screen reader
+        pbBrowse->SetAccessibleName(filenameEditType_ == fetSave ? "Browse for the output file"
+                                                                 : "Browse for the input file");
 }
 
 void TQMXFilenameEdit::pbBrowseClick(TObject*)

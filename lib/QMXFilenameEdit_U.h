@@ -37,6 +37,9 @@ public:
     // The frame's own state, then the edit and the button with their labels (a disabled
     // edit shows the button face colour).
     void SetEnabled(bool enabled) override;
+    // The field's name (its label's words) is its edit's too: that is what a screen reader
+    // meets. The button is named after what it browses for.
+    void SetAccessibleName(const std::string& name) override;
 
     TQMXFilenamEditType GetFilenameEditType() const { return filenameEditType_; }
     void SetFilenameEditType(TQMXFilenamEditType value);
@@ -71,6 +74,7 @@ protected:
 private:
     // In design mode the button tells the kind apart: a bold "O" or "S".
     void UpdateDesignCaption();
+    void UpdateBrowseName();
     void Browse(TOpenDialog* dialog);
 
     TQMXFilenamEditType filenameEditType_ = fetOpen;

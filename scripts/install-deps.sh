@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   fonts-wine
   xvfb xdotool x11-utils imagemagick
+  appstream
   perl coreutils time
   libacl1-dev libattr1-dev help2man btrfs-progs
   # The Windows build (scripts/build-windows.sh): the cross compiler, the

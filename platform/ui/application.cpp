@@ -3,6 +3,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/ws/wsforms.h"
 
+#include "platform/rtl/rtlconsts.h"
+
+#include <new>
 
 // Made before main and never freed: handlers may report errors until the very end.
 TApplication* Application = new TApplication(nullptr);
@@ -79,8 +82,11 @@ void TApplication::HandleException(TObject* /*sender*/)
 
 void TApplication::ShowException(const std::exception& error)
 {
-    const auto* known = dynamic_cast<const Exception*>(&error);
-    std::string message = known ? known->Message : std::string(error.what());
+    std::string message = error.what(); // a library's own text, as it gives it
+    if (const auto* known = dynamic_cast<const Exception*>(&error))
+        message = known->Message;
+    else if (dynamic_cast<const std::bad_alloc*>(&error))
+        message = SOutOfMemory;
     ShowMessageBox({GetTitle(), ExceptionDisplayText(message), mtError, {mbOK}});
 }
 

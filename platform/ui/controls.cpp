@@ -297,6 +297,13 @@ void TControl::TextChanged()
         native_->SetText(text_);
 }
 
+void TControl::SetAccessibleName(const std::string& name)
+{
+    accessibleName_ = name;
+    if (native_)
+        native_->SetAccessibleName(name);
+}
+
 void TControl::Click()
 {
     if (OnClick)
@@ -336,6 +343,7 @@ void TControl::InitNative()
     native_->SetEnabled(enabled_);
     native_->SetBounds({left_, top_, width_, height_});
     native_->SetText(text_);
+    native_->SetAccessibleName(accessibleName_);
     native_->SetVisible(visible_);
 }
 

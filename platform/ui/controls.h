@@ -121,6 +121,9 @@ public:
     void SetHelpContext(int value) { helpContext_ = value; }
     const std::string& GetImeName() const { return imeName_; }
     void SetImeName(const std::string& value) { imeName_ = value; }
+    // The name assistive technology reads for the control (a label names its FocusControl).
+    const std::string& GetAccessibleName() const { return accessibleName_; }
+    virtual void SetAccessibleName(const std::string& name);
 
     // Fires OnClick; the layer calls it for clicks and keys, guarded.
     virtual void Click();
@@ -144,6 +147,8 @@ protected:
     // A key offered by the form: Enter and Esc (focused tells whether this control has the
     // focus) and Alt+letter accelerators. With perform false only whether it would act.
     virtual bool DialogKey(const TWSKey& key, bool focused, bool perform);
+    // Told to every control of a form when the focus moved to `focused`.
+    virtual void FocusChanged(TWinControl* /*focused*/) {}
 
     virtual std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) = 0;
     // Hands the control's state to a freshly made native.
@@ -173,6 +178,7 @@ protected:
     void WSCloseRequested() override {}
     bool WSDialogKey(const TWSKey&) override { return false; }
     bool WSWantsDialogKey(const TWSKey&) override { return false; }
+    void WSFileDropped(const std::string&) override {}
 
     bool visible_ = true;
     bool showing_ = false;
@@ -197,7 +203,7 @@ private:
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool inheritingFont_ = false;
-    std::string text_, hint_, helpKeyword_, imeName_;
+    std::string text_, hint_, helpKeyword_, imeName_, accessibleName_;
     int helpContext_ = 0;
 };
 
@@ -237,6 +243,8 @@ protected:
     virtual void ShowingChanged() {}
     virtual void DoEnter();
     virtual void DoExit();
+    // After the enter events of a move by Tab or Shift+Tab that ended on this control.
+    virtual void EnteredByTab() {}
 
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;

@@ -53,13 +53,32 @@ void TCustomForm::UpdateTabChain()
     NativeAs<TWSWindow>()->SetTabChain(chain);
 }
 
-void TCustomForm::FocusControl(TWinControl* control)
+void TCustomForm::FocusControl(TWinControl* control, TWSFocusReason reason)
 {
-    unsigned before = focusChanges_;
-    control->GetHandle()->SetFocus();
-    // The toolkit reports the change at once while the window is active, later otherwise.
-    if (focusChanges_ == before)
-        FocusControlChanged(control);
+    const bool outermost = !movingFocus_;
+    if (outermost) {
+        focusReason_ = reason;
+        movingFocus_ = true;
+    }
+    try {
+        unsigned before = focusChanges_;
+        control->GetHandle()->SetFocus(focusReason_);
+        // The toolkit reports the change at once while the window is active, later otherwise.
+        if (focusChanges_ == before)
+            FocusControlChanged(control);
+    } catch (...) {
+        if (outermost)
+            EndFocusMove();
+        throw;
+    }
+    if (outermost)
+        EndFocusMove();
+}
+
+void TCustomForm::EndFocusMove()
+{
+    movingFocus_ = false;
+    focusReason_ = TWSFocusReason::Other; // clicks and the window's activation say nothing
 }
 
 void TCustomForm::FocusControlChanged(TWinControl* target)
@@ -71,6 +90,7 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
         return;
     TWinControl* previous = activeControl_;
     activeControl_ = target;
+    BroadcastFocusChanged(this, target);
 
     // Left: the previous control and the containers it sits in that do not hold the target.
     std::vector<TWinControl*> left, entered;
@@ -79,6 +99,11 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
     // Entered from outside: the target and the containers it sits in that did not hold the previous one.
     for (TWinControl* c = target; c && c != this && !(previous && c->ContainsControl(previous)); c = c->GetParent())
         entered.push_back(c);
+    // A container given the focus from inside itself (a label's accelerator, SetFocus) is
+    // entered again, so that it can hand the focus on; Tab and Shift+Tab only pass it.
+    const bool byTab = focusReason_ != TWSFocusReason::Other;
+    if (entered.empty() && target != this && !byTab)
+        entered.push_back(target);
 
     // A handler that moves the focus on ends this round; the move ran its own.
     for (TWinControl* c : left) {
@@ -92,6 +117,8 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
         if (activeControl_ != target)
             return;
     }
+    if (byTab)
+        SafeDispatch(target, [target] { target->EnteredByTab(); });
 }
 
 void TCustomForm::ControlRemoved(TControl* control)
@@ -117,12 +144,22 @@ bool TCustomForm::ProcessDialogKey(const TWSKey& key, bool perform)
         if (!next)
             return false;
         if (perform)
-            next->SetFocus();
+            FocusControl(next, key.Shift ? TWSFocusReason::Backtab : TWSFocusReason::Tab);
         return true;
     }
     if (activeControl_ && activeControl_->DialogKey(key, true, perform))
         return true;
     return BroadcastDialogKey(this, key, perform);
+}
+
+void TCustomForm::BroadcastFocusChanged(const TWinControl* parent, TWinControl* focused)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        control->FocusChanged(focused);
+        if (auto* container = dynamic_cast<const TWinControl*>(control))
+            BroadcastFocusChanged(container, focused);
+    }
 }
 
 bool TCustomForm::BroadcastDialogKey(const TWinControl* parent, const TWSKey& key, bool perform)

@@ -65,8 +65,9 @@ public:
     std::vector<TWinControl*> TabSequence() const;
     TWinControl* FindNextControl(TWinControl* current, bool forward) const;
 
-    // Focus bookkeeping, told by this form's controls.
-    void FocusControl(TWinControl* control);
+    // Focus bookkeeping, told by this form's controls. A move made while another is under
+    // way (an enter handler passing the focus on) continues that move and keeps its reason.
+    void FocusControl(TWinControl* control, TWSFocusReason reason = TWSFocusReason::Other);
     void FocusControlChanged(TWinControl* control);
     void ControlRemoved(TControl* control);
     void UpdateTabChain();
@@ -96,7 +97,9 @@ protected:
 private:
     void PlaceOnScreen();
     void FocusFirstControl();
+    void EndFocusMove();
     bool BroadcastDialogKey(const TWinControl* parent, const TWSKey& key, bool perform);
+    static void BroadcastFocusChanged(const TWinControl* parent, TWinControl* focused);
 
     TBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;
@@ -106,6 +109,8 @@ private:
     int modalResult_ = 0;
     TWinControl* activeControl_ = nullptr;
     unsigned focusChanges_ = 0;
+    TWSFocusReason focusReason_ = TWSFocusReason::Other; // of the move under way
+    bool movingFocus_ = false;
     bool placed_ = false;
 };
 

@@ -11,6 +11,20 @@ namespace {
 bool NoModifiers(const TWSKey& key) { return !key.Shift && !key.Ctrl && !key.Alt; }
 bool AltOnly(const TWSKey& key) { return key.Alt && !key.Ctrl; }
 
+// A label's caption as words: "&Input filename:" is "Input filename", "&&" one ampersand.
+std::string CaptionWords(const std::string& caption)
+{
+    std::string words;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        words += caption[i];
+    }
+    while (!words.empty() && (words.back() == ':' || words.back() == ' '))
+        words.pop_back();
+    return words;
+}
+
 } // namespace
 
 // ---- labels --------------------------------------------------------------------
@@ -50,6 +64,13 @@ void TLabel::SetFocusControl(TWinControl* control)
     focusControl_ = control;
     if (focusControl_)
         focusControl_->FreeNotification(this); // forgotten when it is freed
+    NameFocusControl();
+}
+
+void TLabel::NameFocusControl()
+{
+    if (focusControl_)
+        focusControl_->SetAccessibleName(CaptionWords(GetCaption()));
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation)
@@ -104,6 +125,7 @@ void TLabel::TextChanged()
 {
     TControl::TextChanged();
     AdjustSize();
+    NameFocusControl();
 }
 
 void TLabel::FontChanged()
@@ -134,8 +156,22 @@ TButton::TButton(TComponent* owner) : TWinControl(owner)
 void TButton::SetDefault(bool value)
 {
     default_ = value;
+    const TCustomForm* form = GetParentForm(this);
+    const TWinControl* focused = form ? form->GetActiveControl() : nullptr;
+    if (!dynamic_cast<const TButton*>(focused))
+        SetActive(value);
+}
+
+void TButton::FocusChanged(TWinControl* focused)
+{
+    SetActive(dynamic_cast<TButton*>(focused) ? focused == this : default_);
+}
+
+void TButton::SetActive(bool active)
+{
+    active_ = active;
     if (Native())
-        NativeAs<TWSButton>()->SetDefault(value);
+        NativeAs<TWSButton>()->SetDefault(active);
 }
 
 void TButton::Click()
@@ -170,7 +206,7 @@ std::unique_ptr<TWSControl> TButton::CreateNative(TWSControl* parent)
 void TButton::InitNative()
 {
     TWinControl::InitNative();
-    NativeAs<TWSButton>()->SetDefault(default_);
+    NativeAs<TWSButton>()->SetDefault(active_);
 }
 
 void TButton::WSClicked()
@@ -225,6 +261,18 @@ void TEdit::TextChanged()
         TWinControl::TextChanged();
     if (!ComponentState().Contains(csLoading))
         SafeDispatch(this, [this] { Change(); });
+}
+
+void TEdit::EnteredByTab()
+{
+    if (Native())
+        NativeAs<TWSEdit>()->SelectAll();
+}
+
+void TEdit::WSFileDropped(const std::string& path)
+{
+    if (!readOnly_)
+        SetText(path); // one change, as if typed
 }
 
 void TEdit::WSTextEdited(const std::string& text)

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// A caption. "&Name" makes Alt+N move the focus to FocusControl. With AutoSize the label
+// A caption. "&Name" makes Alt+N move the focus to FocusControl, and the caption without
+// the accelerator mark and a closing colon is FocusControl's accessible name. With AutoSize the label
 // keeps its designed bounds and grows to fit its text, so nothing is clipped.
 class TLabel : public TControl {
 public:
@@ -30,6 +31,8 @@ protected:
 
 private:
     void AdjustSize();
+    // The caption names the focus control for assistive technology.
+    void NameFocusControl();
 
     bool autoSize_ = true;
     TWinControl* focusControl_ = nullptr;
@@ -38,7 +41,8 @@ private:
 
 // A push button. "&Process" makes Alt+P click it. In its form, Enter clicks the Default
 // button unless another button has the focus (a focused button takes Enter itself), and
-// Esc clicks the Cancel button.
+// Esc clicks the Cancel button. The button Enter would click is the one drawn as the
+// default: the focused button, or the Default button while no button has the focus.
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
@@ -56,18 +60,23 @@ public:
 
 protected:
     bool DialogKey(const TWSKey& key, bool focused, bool perform) override;
+    void FocusChanged(TWinControl* focused) override;
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
     void WSClicked() override;
 
 private:
+    void SetActive(bool active);
+
     bool default_ = false;
+    bool active_ = false; // drawn as the default button
     bool cancel_ = false;
     int modalResult_ = 0;
 };
 
 // A one-line edit. OnChange fires when the text changes, by typing or by SetText with a
-// different text.
+// different text. Tab and Shift+Tab into it select its text; a local file dropped onto
+// it replaces the text with the file's path, as if typed.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
@@ -84,7 +93,9 @@ protected:
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
     void TextChanged() override;
+    void EnteredByTab() override;
     void WSTextEdited(const std::string& text) override;
+    void WSFileDropped(const std::string& path) override;
 
 private:
     bool readOnly_ = false;

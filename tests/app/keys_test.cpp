@@ -52,7 +52,13 @@ TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
         TWinControl* from;
         TWinControl* to;
     };
+    // From inside the field too: its edit (where the caret is right after start-up) and
+    // its own button.
     const Case cases[] = {
+        {'I', Form1->feInput->edFilename, Form1->feInput->edFilename},
+        {'I', Form1->feInput->pbBrowse, Form1->feInput->edFilename},
+        {'O', Form1->feOutput->edFilename, Form1->feOutput->edFilename},
+        {'O', Form1->feOutput->pbBrowse, Form1->feOutput->edFilename},
         {'I', Form1->pbClose, Form1->feInput->edFilename},
         {'I', Form1->feOutput->edFilename, Form1->feInput->edFilename},
         {'I', Form1->feOutput->pbBrowse, Form1->feInput->edFilename},
@@ -61,11 +67,18 @@ TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
         {'O', Form1->feInput->pbBrowse, Form1->feOutput->edFilename},
     };
     TMessages messages(TMessagePath::Classic, noLibraries_.Path());
+    ASSERT_EQ(Focused(), Form1->feInput->edFilename) << "after start-up";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.from->GetName() + " Alt+" + char(c.key));
+        SCOPED_TRACE(c.from->GetParent()->GetName() + "." + c.from->GetName() + " Alt+" + char(c.key));
         FocusOn(c.from);
         PressKey(c.key, {ssAlt});
         EXPECT_EQ(Focused(), c.to);
+        // The caret is there: typing goes into the field.
+        PressKey(kEndKey);
+        TypeText("x");
+        auto* field = static_cast<TQMXFilenameEdit*>(c.to->GetParent());
+        EXPECT_EQ(field->GetFilename().back(), 'x');
+        field->SetFilename(field == Form1->feInput ? "default.po" : "output.po");
     }
     EXPECT_TRUE(messages.All().empty());
     EXPECT_FALSE(Exists(Folder("output.po")));

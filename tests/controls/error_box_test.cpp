@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -34,6 +35,20 @@ TEST(ErrorBoxTest, ShowsTheMessageWithAPeriodWhenItsLastByteIsAboveThePeriod)
         EXPECT_EQ(boxes.Requests[0].Type, mtError);
         EXPECT_EQ(boxes.Requests[0].Buttons, TMsgDlgButtons{mbOK});
     }
+}
+
+// Errors that are not the library's own: their text, or for a failed allocation the
+// words the command-line tool uses too.
+TEST(ErrorBoxTest, OtherErrorsShowTheirTextAndAFailedAllocationShowsOutOfMemory)
+{
+    TMessageBoxRecorder boxes;
+    Application->ShowException(std::bad_alloc());
+    Application->ShowException(std::bad_array_new_length());
+    Application->ShowException(std::runtime_error("Disk quota exceeded"));
+    ASSERT_EQ(boxes.Requests.size(), 3u);
+    EXPECT_EQ(boxes.Requests[0].Text, "Out of memory.");
+    EXPECT_EQ(boxes.Requests[1].Text, "Out of memory.");
+    EXPECT_EQ(boxes.Requests[2].Text, "Disk quota exceeded.");
 }
 
 TEST(ErrorBoxTest, AnErrorLeavingAClickHandlerIsShownOnceAndTheProgramGoesOn)

@@ -15,8 +15,10 @@
 void PrepareNativeTesting();
 
 // Presses and releases a key where the toolkit's keyboard focus is: vkTab, vkReturn,
-// kKeypadEnter, vkEscape, or 'A'..'Z' (with ssAlt: an accelerator; with ssCtrl: a shortcut).
+// kKeypadEnter, vkEscape, kEndKey, or 'A'..'Z' (with ssAlt: an accelerator; with ssCtrl:
+// a shortcut).
 constexpr int kKeypadEnter = 0x10000 | vkReturn;
+constexpr int kEndKey = 35; // the virtual key code of End
 void PressKey(int key, TShiftState shift = {});
 // Types the text where the keyboard focus is, as single key strokes.
 void TypeText(const std::string& text);

@@ -1,6 +1,7 @@
 // The window tests' access to the natives on Qt: QTest's keys and clicks, on the
 // offscreen platform.
 #include "tests/controls/nativetest.h"
+#include "tests/controls/qtnative.h"
 
 #include "platform/ui/qt/qtnativetesting.h"
 
@@ -33,6 +34,14 @@ QWidget* FocusTarget()
 
 } // namespace
 
+QWidget* Native(TControl* control) { return Widget(control); }
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget* target = FocusTarget())
+        QTest::keyClick(target, key, modifiers);
+}
+
 void PrepareNativeTesting() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 
 void PressKey(int key, TShiftState shift)
@@ -53,6 +62,8 @@ void PressKey(int key, TShiftState shift)
         qtKey = Qt::Key_Enter;
     else if (key == vkEscape)
         qtKey = Qt::Key_Escape;
+    else if (key == kEndKey)
+        qtKey = Qt::Key_End;
     else if (key >= 'A' && key <= 'Z')
         qtKey = static_cast<Qt::Key>(Qt::Key_A + (key - 'A'));
     else

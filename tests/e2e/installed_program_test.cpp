@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // Points inside the two filename edits of the main window (its client origin is
@@ -22,8 +26,19 @@ void ClickAndType(const std::string& display, const std::string& window, const s
     XDoTool(display, {"type", "--delay", "10", text});
 }
 
+// The libraries mapped into a running process, by their paths.
+std::string MappedFiles(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    return std::string(std::istreambuf_iterator<char>(maps), {});
+}
+
 } // namespace
 
+// Started through a link with another name (as a menu or a packager's wrapper may), so
+// that the caption can only be "Ordinex" if the program sets its title; while the window
+// is open the 64-bit probe holds the kernel library from the program's private folder,
+// and the window carries the program's icon.
 TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
 {
     TTempDir temp;
@@ -32,14 +47,22 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     ASSERT_EQ(RunProgram("/bin/mkdir", {work}).exitCode, 0);
     WriteFile(work + "/in.po", Fixture("sq.po"));
+    const std::string link = temp / "po-renumber";
+    ASSERT_EQ(RunProgram("/bin/ln", {"-s", prefix + "/bin/Ordinex", link}).exitCode, 0);
 
     TXServer server;
     ASSERT_FALSE(server.Display().empty());
     TBackgroundProcess program;
-    program.Start({prefix + "/bin/Ordinex"}, work, server.Display());
+    program.Start({link}, work, server.Display());
 
     const std::string window = XDoTool(server.Display(), {"search", "--sync", "--onlyvisible", "--name", "^Ordinex$"});
     ASSERT_FALSE(window.empty());
+    EXPECT_EQ(XDoTool(server.Display(), {"getwindowname", window}), "Ordinex");
+    EXPECT_NE(MappedFiles(program.Pid()).find(prefix + "/lib/ordinex/kernel32.so"), std::string::npos)
+        << MappedFiles(program.Pid());
+    TProgramRun icon = RunProgram("/usr/bin/env", {"DISPLAY=" + server.Display(), "xprop", "-id", window, "_NET_WM_ICON"});
+    EXPECT_EQ(icon.exitCode, 0) << icon.err;
+    EXPECT_NE(icon.out.find("Icon (16 x 16)"), std::string::npos) << icon.out.substr(0, 200);
     ClickAndType(server.Display(), window, kInputX, kInputY, "in.po");
     ClickAndType(server.Display(), window, kOutputX, kOutputY, "out.po");
     XDoTool(server.Display(), {"key", "Return"});
@@ -58,13 +81,23 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     EXPECT_EQ(program.WaitForExit(15000), std::optional<int>(0));
 }
 
-// The manual page of ordinex-convert is made from its own help and installed.
-TEST(InstalledProgram, HasTheManualPageOfTheCommand)
+// What an install leaves for the desktop and the shell: the desktop entry, the metainfo that
+// software centres list programs from (valid and naming that entry), and the manual page of
+// ordinex-convert made from its own help.
+TEST(InstalledProgram, InstallsDesktopMetadataAndTheManualPage)
 {
     TTempDir temp;
     const std::string prefix = temp / "prefix";
     TProgramRun install = RunProgram(ORDINEX_CMAKE, {"--install", ORDINEX_BUILD_DIR, "--prefix", prefix});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const std::string metainfo = prefix + "/share/metainfo/org.ordinex.Ordinex.metainfo.xml";
+    ASSERT_TRUE(Exists(metainfo));
+    TProgramRun validate = RunProgram("/usr/bin/appstreamcli", {"validate", "--no-net", metainfo});
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    const std::string text = ReadFile(metainfo);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">ordinex.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(Exists(prefix + "/share/applications/ordinex.desktop"));
+    EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/48x48/apps/ordinex.png"));
     const std::string page = ReadFile(prefix + "/share/man/man1/ordinex-convert.1");
     EXPECT_NE(page.find(".TH ORDINEX-CONVERT \"1\""), std::string::npos);
     EXPECT_NE(page.find("ordinex-convert 1.0.0"), std::string::npos);

@@ -1,14 +1,22 @@
 // The QApplication: made with the program's name only, with the bundled window fonts
-// known to Qt, and quiet about Qt's own warnings in release builds.
+// known to Qt and the program's icon as every window's; Qt's warnings and errors are
+// printed on stderr.
 #include "platform/ui/qt/qtapplication.h"
+
+#include "platform/rtl/resources.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,9 +44,43 @@ void RegisterWindowFonts()
             QFont::insertSubstitution(QString::fromUtf8(family), QStringLiteral("Sans Serif"));
 }
 
-#ifdef NDEBUG
-void DiscardQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-#endif
+// The program's icon is every PNG embedded under icons/hicolor/ (one per size, as the
+// desktop's icon theme has them): the window manager shows it on every window.
+void SetProgramIcon()
+{
+    QIcon icon;
+    for (const std::string& name : ResourceNames()) {
+        if (!name.starts_with("icons/hicolor/") || !name.ends_with(".png"))
+            continue;
+        const std::string* png = FindResource(name);
+        QPixmap pixmap;
+        if (pixmap.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<uint>(png->size()), "PNG"))
+            icon.addPixmap(pixmap);
+    }
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+bool starting = false; // while the QApplication is being made
+
+// Qt's warnings and errors go to stderr in every build; its debug chatter does not. A
+// fatal error while the application is made is a display that cannot be opened: said
+// in one line, and the program ends with status 1 instead of aborting.
+void PrintQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (type == QtFatalMsg && starting) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            std::fprintf(stderr, "%s: cannot open the display \"%s\"\n", program_invocation_short_name, display);
+        else
+            std::fprintf(stderr, "%s: cannot open the display (DISPLAY is not set)\n", program_invocation_short_name);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
 
 class TQtApplication final : public TWSApplication {
 public:
@@ -46,16 +88,20 @@ public:
     {
         if (app_)
             return;
-#ifdef NDEBUG
-        qInstallMessageHandler(DiscardQtMessage);
-#endif
+        qInstallMessageHandler(PrintQtMessage);
+        // Output into a pipe whose reader has gone is a write error for the error box, not
+        // the end of the program.
+        std::signal(SIGPIPE, SIG_IGN);
         // Qt keeps argc and argv for the application's lifetime.
         static std::string name = program_invocation_name;
         static char* argv[] = {name.data(), nullptr};
         static int argc = 1;
+        starting = true;
         app_ = std::make_unique<QApplication>(argc, argv);
+        starting = false;
         QApplication::setQuitOnLastWindowClosed(false); // the main form's close ends the loop
         RegisterWindowFonts();
+        SetProgramIcon();
     }
     bool Initialized() const override { return app_ != nullptr; }
     void Finalize() override { app_.reset(); }

@@ -23,6 +23,19 @@ QFont ToQFont(const TWSFont& font)
     return result;
 }
 
+Qt::FocusReason ToQtFocusReason(TWSFocusReason reason)
+{
+    switch (reason) {
+    case TWSFocusReason::Tab:
+        return Qt::TabFocusReason;
+    case TWSFocusReason::Backtab:
+        return Qt::BacktabFocusReason;
+    case TWSFocusReason::Other:
+        break;
+    }
+    return Qt::OtherFocusReason;
+}
+
 namespace {
 
 // The desktop palette's role for each system colour index (clScrollBar = 0 ... clInfoBk = 24).

@@ -17,6 +17,9 @@
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
 QFont ToQFont(const TWSFont& font);
+// Tab and Shift+Tab tell Qt the move was made from the keyboard: buttons then draw their
+// focus frame and edits select their text, as in Qt's own dialogs.
+Qt::FocusReason ToQtFocusReason(TWSFocusReason reason);
 // Sets a colour role of the widget's palette; system colours come from the desktop's
 // palette, clNone and clDefault leave the role alone.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
@@ -87,8 +90,9 @@ public:
     }
     void SetColor(TColor color) override { SetPaletteColor(widget_.data(), backRole_, color); }
     void SetTabStop(bool tabStop) override { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
-    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+    void SetFocus(TWSFocusReason reason) override { widget_->setFocus(ToQtFocusReason(reason)); }
     bool Focused() const override { return widget_->hasFocus(); }
+    void SetAccessibleName(const std::string& name) override { widget_->setAccessibleName(ToQString(name)); }
 
 protected:
     virtual bool Filter(QEvent* event)

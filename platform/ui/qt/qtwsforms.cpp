@@ -136,7 +136,7 @@ public:
     }
     void SetText(const std::string& text) override { widget()->setWindowTitle(ToQString(text)); }
     void SetTabStop(bool) override {}
-    void SetFocus() override { Activate(); }
+    void SetFocus(TWSFocusReason) override { Activate(); }
     void SetBorderStyle(TBorderStyle style) override
     {
         bool shown = widget()->isVisible();

@@ -2,10 +2,13 @@
 #include "platform/ui/qt/qtwscontrols.h"
 #include "platform/ui/ws/wsstdctrls.h"
 
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -73,6 +76,16 @@ public:
     void SetDefault(bool isDefault) override { widget()->setDefault(isDefault); }
 };
 
+// The path of the one local file a drag carries; empty for anything else (text, several
+// files, remote addresses).
+QString DroppedFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
 class TQtEdit final : public TQtControl<TWSEdit, QLineEdit> {
 public:
     TQtEdit(TWSControl* parent, TWSControlEvents& events)
@@ -89,6 +102,47 @@ public:
             widget()->setText(value);
     }
     void SetReadOnly(bool readOnly) override { widget()->setReadOnly(readOnly); }
+    void SelectAll() override { widget()->selectAll(); }
+
+protected:
+    // Drags are the layer's: QLineEdit would insert whatever text comes with them.
+    bool Filter(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            Take(static_cast<QDropEvent*>(event));
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (Take(drop)) {
+                std::string path = FromQString(DroppedFile(drop->mimeData()));
+                Deliver([&] { events_.WSFileDropped(path); });
+            }
+            return true;
+        }
+        default:
+            return TQtControl::Filter(event);
+        }
+    }
+
+private:
+    // Accepts a drag of one local file as a copy or a link, never as a move (the source
+    // would remove the file); refuses anything else.
+    bool Take(QDropEvent* event) const
+    {
+        const Qt::DropActions offered = event->possibleActions();
+        const Qt::DropAction action = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                      : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                         : Qt::IgnoreAction;
+        if (widget()->isReadOnly() || action == Qt::IgnoreAction || DroppedFile(event->mimeData()).isEmpty()) {
+            event->ignore();
+            return false;
+        }
+        event->setDropAction(action);
+        event->accept();
+        return true;
+    }
 };
 
 class TQtStdCtrls final : public TWSStdCtrls {

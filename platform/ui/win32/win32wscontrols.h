@@ -105,8 +105,17 @@ public:
         LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
         SetWindowLongPtrW(Handle(), GWL_STYLE, tabStop ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
     }
-    void SetFocus() override { ::SetFocus(Handle()); }
+    void SetFocus(TWSFocusReason reason) override
+    {
+        if (reason != TWSFocusReason::Other) // a move from the keyboard shows the focus cues
+            SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        ::SetFocus(Handle());
+    }
     bool Focused() const override { return GetFocus() == Handle(); }
+    // Screen readers name a Win32 control by its caption, or an edit by the label placed
+    // before it; a name of its own would need the accessibility COM services, which this
+    // widgetset does not use.
+    void SetAccessibleName(const std::string&) override {}
 
 protected:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override

@@ -61,7 +61,7 @@ public:
     }
     void SetVisible(bool visible) override { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
     void SetTabStop(bool) override {}
-    void SetFocus() override { Activate(); }
+    void SetFocus(TWSFocusReason) override { Activate(); }
     void SetBorderStyle(TBorderStyle border) override
     {
         TWindowStyle style = WindowStyleFor(border);

@@ -4,6 +4,8 @@
 #include "platform/ui/win32/win32wscontrols.h"
 #include "platform/ui/ws/wsstdctrls.h"
 
+#include <shellapi.h>
+
 namespace {
 
 class TWin32Label final : public TWin32Control<TWSLabel> {
@@ -61,7 +63,7 @@ class TWin32Edit final : public TWin32Control<TWSEdit> {
 public:
     TWin32Edit(TWSControl* parent, TWSControlEvents& events) : TWin32Control(events)
     {
-        Create(L"EDIT", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, HandleOf(parent));
+        Create(L"EDIT", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, HandleOf(parent));
     }
     void SetText(const std::string& text) override
     {
@@ -76,8 +78,26 @@ public:
         SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(end), end);
     }
     void SetReadOnly(bool readOnly) override { SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0); }
+    void SelectAll() override { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
 
 protected:
+    // One file dropped from the shell is reported by its path; several, or a drop on a
+    // read-only edit, are refused.
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_DROPFILES)
+            return TWin32Control::Message(message, wParam, lParam);
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        bool readOnly = (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
+        if (!readOnly && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            std::wstring path(static_cast<std::size_t>(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
+            path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+            std::string name = Narrow(path);
+            Deliver([&] { events_.WSFileDropped(name); });
+        }
+        DragFinish(drop);
+        return 0;
+    }
     void Notified(WORD code) override
     {
         if (code == EN_CHANGE && !settingText_)

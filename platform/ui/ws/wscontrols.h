@@ -27,6 +27,8 @@ public:
     // Whether the window would act on the key, acting on nothing: for a toolkit that lets
     // a window claim a key before delivering it, so that its own shortcuts keep out.
     virtual bool WSWantsDialogKey(const TWSKey& key) = 0;
+    // One local file dropped onto an edit, by its path; the widgetset refuses other drops.
+    virtual void WSFileDropped(const std::string& path) = 0;
 
 protected:
     ~TWSControlEvents() = default;
@@ -45,8 +47,9 @@ public:
     virtual void SetFont(const TWSFont& font) = 0;
     virtual void SetColor(TColor color) = 0;            // the background
     virtual void SetTabStop(bool tabStop) = 0;          // reached by Tab, or only by clicks and SetFocus
-    virtual void SetFocus() = 0;
+    virtual void SetFocus(TWSFocusReason reason) = 0;
     virtual bool Focused() const = 0;
+    virtual void SetAccessibleName(const std::string& name) = 0; // what assistive technology reads
 };
 
 class TWSControls {

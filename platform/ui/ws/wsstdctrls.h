@@ -13,12 +13,13 @@ public:
 
 class TWSButton : public TWSControl {
 public:
-    virtual void SetDefault(bool isDefault) = 0; // drawn as the window's default button
+    virtual void SetDefault(bool isDefault) = 0; // drawn as the button Enter clicks
 };
 
 class TWSEdit : public TWSControl {
 public:
     virtual void SetReadOnly(bool readOnly) = 0;
+    virtual void SelectAll() = 0;
 };
 
 class TWSStdCtrls {

@@ -30,6 +30,10 @@ struct TWSKey {
     bool Shift = false, Ctrl = false, Alt = false;
 };
 
+// How the focus is moved: by Tab or Shift+Tab (a keyboard move, which shows the focus
+// cue), or any other way.
+enum class TWSFocusReason { Other, Tab, Backtab };
+
 // ---- colours and fonts -----------------------------------------------------------
 
 // 0x00BBGGRR for a plain colour; a system colour (clBtnFace...) is clSystemColor | index
