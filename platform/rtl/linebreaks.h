@@ -14,17 +14,22 @@
 namespace LineBreaks {
 
 #if defined(__SSE2__)
-// One bit for each of the 64 bytes at `bytes` that equals `byte`.
-inline std::uint64_t Matches(const char* bytes, __m128i byte)
+// One bit for each of the 16 bytes of `block` that equals `byte`, shifted by `shift`.
+inline std::uint64_t Matches(__m128i block, __m128i byte, int shift)
 {
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))))
-                << (16 * part);
-    }
-    return mask;
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))))
+           << shift;
+}
+
+// One bit for each of the 64 bytes at `bytes` that is CR, and that is LF.
+inline void FindBreakBytes(const char* bytes, std::uint64_t& crs, std::uint64_t& lfs)
+{
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto* blocks = reinterpret_cast<const __m128i*>(bytes);
+    const __m128i b0 = _mm_loadu_si128(blocks), b1 = _mm_loadu_si128(blocks + 1),
+                  b2 = _mm_loadu_si128(blocks + 2), b3 = _mm_loadu_si128(blocks + 3);
+    crs = Matches(b0, cr, 0) | Matches(b1, cr, 16) | Matches(b2, cr, 32) | Matches(b3, cr, 48);
+    lfs = Matches(b0, lf, 0) | Matches(b1, lf, 16) | Matches(b2, lf, 32) | Matches(b3, lf, 48);
 }
 #endif
 
@@ -41,10 +46,9 @@ std::size_t ForEachBreakEnd(std::string_view text, OnEnd&& onEnd)
     std::size_t pairs = 0;
     std::size_t at = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     for (; at + 64 <= size; at += 64) {
-        const std::uint64_t crs = LineBreaks::Matches(bytes + at, cr);
-        const std::uint64_t lfs = LineBreaks::Matches(bytes + at, lf);
+        std::uint64_t crs, lfs;
+        LineBreaks::FindBreakBytes(bytes + at, crs, lfs);
         // Bit i: the byte after byte i is LF.
         const std::uint64_t lfAfter =
             lfs >> 1 | static_cast<std::uint64_t>(at + 64 < size && bytes[at + 64] == '\n') << 63;
