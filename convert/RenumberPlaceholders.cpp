@@ -50,10 +50,10 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
     out.append(copied, end - copied);
 }
 
-// Runs `replace(write)` with the renumbering rule as `write`: a ReplaceAll of
-// the list.
+// Runs `replace(write)` with the renumbering rule as `write`, for a
+// ReplaceAll or a SaveReplaced of the list.
 template <class Replace>
-void Renumber(TStringList& lines, Replace&& replace)
+void Renumber(const TStringList& lines, Replace&& replace)
 {
     if (lines.Count() == 0) {
         replace([](std::string_view, TByteBuffer&) {});
@@ -83,7 +83,7 @@ void RenumberPlaceholders(TStringList& lines)
     Renumber(lines, [&](auto&& write) { lines.ReplaceAll(write); });
 }
 
-void RenumberPlaceholders(TStringList& lines, TFileStream& output)
+void RenumberPlaceholders(const TStringList& lines, TFileStream& output)
 {
-    Renumber(lines, [&](auto&& write) { lines.ReplaceAllAndSave(write, output); });
+    Renumber(lines, [&](auto&& write) { lines.SaveReplaced(write, output); });
 }

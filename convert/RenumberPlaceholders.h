@@ -11,5 +11,5 @@ class TStringList;
 
 void RenumberPlaceholders(TStringList& lines);
 // The same, saving the result to `output` (opened with fmCreate) while it is
-// made, and committing it.
-void RenumberPlaceholders(TStringList& lines, TFileStream& output);
+// made, and committing it; `lines` are left as they are.
+void RenumberPlaceholders(const TStringList& lines, TFileStream& output);

@@ -204,17 +204,21 @@ void TFileStream::WriteBuffer(const char* data, std::size_t count)
         return;
     }
     // In pieces, each sent on to the disk while the next one is written: the
-    // flush at the end then waits for little more than the last piece.
+    // flush at the end then waits for little more than the last piece. Small
+    // writes are sent on together once they make up a piece.
     constexpr std::size_t kPiece = std::size_t{8} << 20;
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     while (count > 0) {
         const std::size_t piece = count < 2 * kPiece ? count : kPiece;
         if (N::Write(handle, {data, piece}) != 0)
             FailWrite();
-        N::StartFlush(handle, written_, piece);
         written_ += piece;
         data += piece;
         count -= piece;
+        if (written_ - flushStarted_ >= kPiece) {
+            N::StartFlush(handle, flushStarted_, written_ - flushStarted_);
+            flushStarted_ = written_;
+        }
     }
 }
 

@@ -98,6 +98,7 @@ private:
     std::string temporaryPath_;
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;
+    std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called
     std::uint64_t reserved_ = 0;
     std::string_view previousContent_; // wpInPlace: the old bytes, when known
     TByteBuffer savedContent_;         // read for it where they were not given

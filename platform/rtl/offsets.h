@@ -45,34 +45,51 @@ public:
 
     std::uint64_t back() const { return (*this)[size() - 1]; }
 
+    // Calls visit(before, value) for every value, first to last, where
+    // `before` is the value ahead of it (0 for the first).
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        Decode([&](std::size_t, std::uint64_t before, std::uint64_t value) { visit(before, value); });
+    }
+
     // Replaces every value, first to last, by next(before, value), where
     // `before` is the old value ahead of it (0 for the first); the new values
     // must not decrease either. The storage is reused.
     template <class Next>
     void RewriteAll(Next&& next)
     {
-        // Locals, as next() writes bytes that might otherwise alias the members.
         Low* const low = low_.data();
-        const std::size_t count = low_.size();
-        const std::size_t* const oldCarries = carries_.data();
-        const std::size_t oldCarryCount = carries_.size();
         std::vector<std::size_t> carries;
-        std::size_t oldHigh = 0;
-        std::uint64_t before = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            while (oldHigh < oldCarryCount && oldCarries[oldHigh] <= i) [[unlikely]]
-                ++oldHigh;
-            const std::uint64_t old = static_cast<std::uint64_t>(oldHigh) << kLowBits | low[i];
+        Decode([&](std::size_t i, std::uint64_t before, std::uint64_t old) {
             const std::uint64_t value = next(before, old);
-            before = old;
             if (value >> kLowBits > carries.size()) [[unlikely]]
                 Carry(carries, value >> kLowBits, i);
-            low[i] = static_cast<Low>(value);
-        }
+            low[i] = static_cast<Low>(value); // read already: Decode goes on with i + 1
+        });
         carries_ = std::move(carries);
     }
 
 private:
+    // Calls visit(index, before, value) for every value, first to last.
+    template <class Visit>
+    void Decode(Visit&& visit) const
+    {
+        // Locals, as visit() writes bytes that might otherwise alias the members.
+        const Low* const low = low_.data();
+        const std::size_t count = low_.size();
+        const std::size_t* const carries = carries_.data();
+        const std::size_t carryCount = carries_.size();
+        std::size_t high = 0;
+        std::uint64_t before = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            while (high < carryCount && carries[high] <= i) [[unlikely]]
+                ++high;
+            const std::uint64_t value = static_cast<std::uint64_t>(high) << kLowBits | low[i];
+            visit(i, before, value);
+            before = value;
+        }
+    }
     // Notes that the values from entry `index` on reach `high` << kLowBits.
     [[gnu::noinline]] static void Carry(std::vector<std::size_t>& carries, std::uint64_t high,
                                         std::size_t index)

@@ -33,26 +33,14 @@ void TStringList::SplitLines()
 {
     // The bytes stay where they are; only where each break ends is noted.
     const std::string_view text = bytes_.view();
-    std::size_t start = 0;
-    std::uint64_t breakBytes = 0;
-    bool crlfOnly = true;
-    ForEachBreakByte(text, [&](std::size_t at) {
-        if (at < start) // the LF of a CR LF just taken
-            return;
-        std::size_t next = at + 1;
-        if (text[at] == '\r' && next < text.size() && text[next] == '\n')
-            ++next;
-        breakBytes += next - at;
-        crlfOnly = crlfOnly && next - at == kLineBreak.size();
-        ends_.push_back(next);
-        start = next;
-    });
-    if (start < text.size()) { // a last line without a break
+    const std::size_t pairs = ForEachBreakEnd(text, [this](std::size_t end) { ends_.push_back(end); });
+    const std::size_t breaks = ends_.size();
+    breakBytes_ = breaks + pairs;
+    crlfOnly_ = pairs == breaks;
+    if (text.size() > (breaks == 0 ? 0 : ends_.back())) { // a last line without a break
         ends_.push_back(text.size());
-        crlfOnly = false;
+        crlfOnly_ = false;
     }
-    breakBytes_ = breakBytes;
-    crlfOnly_ = crlfOnly;
 }
 
 std::string TStringList::GetText() const

@@ -32,46 +32,39 @@ public:
     template <class Write>
     void ReplaceAll(Write&& write)
     {
-        ReplaceAll(write, [](std::string_view) {});
-    }
-    // The same, handing `made(std::string_view)` the new text (CR LF breaks
-    // included) in pieces, first to last, while it is made.
-    template <class Write, class Made>
-    void ReplaceAll(Write&& write, Made&& made)
-    {
-        constexpr std::size_t kPiece = std::size_t{8} << 20;
         TByteBuffer replaced;
-        replaced.reserve(ByteCount() + ByteCount() / 16 + 2 * Count() + 64);
-        std::size_t handed = 0;
+        replaced.reserve(ReplacedSizeGuess());
         ends_.RewriteAll([&](std::uint64_t begin, std::uint64_t end) {
             write(Line(begin, end), replaced);
             replaced.append(kLineBreak);
-            if (replaced.size() - handed >= kPiece) [[unlikely]] {
-                made(std::string_view(replaced.data() + handed, replaced.size() - handed));
-                handed = replaced.size();
-            }
             return replaced.size();
         });
-        if (replaced.size() > handed)
-            made(std::string_view(replaced.data() + handed, replaced.size() - handed));
         if (source_ != TFileIdentity{} && loaded_.size() == 0)
             loaded_ = std::move(bytes_); // still the file's text, for SaveToFile
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
     }
-    // ReplaceAll, with the new text saved to `stream` (opened with fmCreate)
-    // and committed: written while it is made, or, where the stream writes in
-    // place and so must reserve the space first, once it is all made.
+    // Saves to `stream` (opened with fmCreate) the text ReplaceAll(write)
+    // would make, and commits it; the list itself is left as it is. The text
+    // is written while it is made, through one buffer of about a megabyte used
+    // again for each piece, or, where the stream writes in place and so must
+    // reserve the space first, made whole before it is written.
     template <class Write>
-    void ReplaceAllAndSave(Write&& write, TFileStream& stream)
+    void SaveReplaced(Write&& write, TFileStream& stream) const
     {
+        TByteBuffer text;
         if (stream.WritesInPlace()) {
-            ReplaceAll(write);
-            SaveToStream(stream);
-            return;
+            text.reserve(ReplacedSizeGuess());
+            EachReplaced(write, text, SIZE_MAX, [](std::string_view) {});
+            stream.Reserve(text.size());
+            stream.WriteBuffer(text.data(), text.size());
+        } else {
+            constexpr std::size_t kPiece = std::size_t{1} << 20;
+            text.reserve(kPiece + kPiece / 4);
+            EachReplaced(write, text, kPiece,
+                         [&](std::string_view piece) { stream.WriteBuffer(piece.data(), piece.size()); });
         }
-        ReplaceAll(write, [&](std::string_view piece) { stream.WriteBuffer(piece.data(), piece.size()); });
         stream.Commit();
     }
 
@@ -111,6 +104,28 @@ private:
         return {bytes + begin, static_cast<std::size_t>(end - begin)};
     }
     void SplitLines();
+    // Room for the text of a ReplaceAll, mostly enough.
+    std::size_t ReplacedSizeGuess() const
+    {
+        return ByteCount() + ByteCount() / 16 + kLineBreak.size() * Count() + 64;
+    }
+    // Calls write(line, text) for every line, first to last, each followed
+    // by CR LF; whenever `text` holds `piece` bytes or more it is handed to
+    // `made(std::string_view)` and emptied, and what is left at the end too.
+    template <class Write, class Made>
+    void EachReplaced(Write& write, TByteBuffer& text, std::size_t piece, Made&& made) const
+    {
+        ends_.ForEach([&](std::uint64_t begin, std::uint64_t end) {
+            write(Line(begin, end), text);
+            text.append(kLineBreak);
+            if (text.size() >= piece) [[unlikely]] {
+                made(text.view());
+                text.clear();
+            }
+        });
+        if (!text.empty())
+            made(text.view());
+    }
 
     TByteBuffer bytes_;
     TOffsetList<> ends_;             // where each line's break ends

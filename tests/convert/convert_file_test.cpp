@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/ConvertTranslationFile.h"
+#include "convert/RenumberPlaceholders.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/convert/failure_cases.h"
 #include "tests/convert/test_files.h"
@@ -81,6 +83,31 @@ TEST(ConvertFile, ReplacesALongerOutputWhole)
     WriteFile(dir / "out.po", std::string(100000, 'o'));
     ConvertTranslationFile(dir / "in.po", dir / "out.po");
     EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted);
+}
+
+// Text of many megabytes, with a line longer than the pieces it is written
+// in, comes out as the list's own renumbering in memory makes it, whether
+// the output is replaced or, having a second name, overwritten in place.
+TEST(ConvertFile, WritesALargeCatalogueWhole)
+{
+    const std::string text = LargeCatalogue(3 << 20) + "msgstr \"" + std::string(3 << 20, 'x') +
+                             "%s\"\n%d" + LargeCatalogue(1 << 20);
+    TStringList lines;
+    lines.SetText(text);
+    RenumberPlaceholders(lines);
+    const std::string expected = lines.GetText();
+    for (const bool secondName : {false, true}) {
+        TTempDir dir;
+        WriteFile(dir / "in.po", text);
+        WriteFile(dir / "out.po", "old");
+        if (secondName)
+            std::filesystem::create_hard_link(PathOf(dir / "out.po"), PathOf(dir / "link.po"));
+        ConvertTranslationFile(dir / "in.po", dir / "out.po");
+        EXPECT_TRUE(ReadFile(dir / "out.po") == expected) << "second name: " << secondName;
+        if (secondName) {
+            EXPECT_TRUE(ReadFile(dir / "link.po") == expected);
+        }
+    }
 }
 
 // ---- Failures: the message, and nothing in the folder changed or left ----
