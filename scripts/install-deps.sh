@@ -16,6 +16,9 @@ packages=(
   # googletest sources built inside it, and Wine to run its programs.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools googletest
   wine wine32:i386
+  # The release files (scripts/package.sh) and their tests: the Windows installer
+  # (wixl, msiinfo), the zip, Debian's package tools and checkers.
+  wixl msitools zip unzip dpkg-dev debhelper fakeroot lintian desktop-file-utils
 )
 
 missing=()

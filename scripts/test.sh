@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite: in the normal
-# build, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# in the Windows build under Wine.
+# build, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, in
+# the Windows build under Wine, and last the release files (label package,
+# which builds them with scripts/package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,7 +12,7 @@ scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -LE package
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORDINEX_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
@@ -22,3 +23,5 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
 JOBS=$jobs scripts/build-windows.sh build-windows
 ctest --test-dir build-windows --output-on-failure -j"$jobs"
+
+JOBS=$jobs ctest --test-dir build --output-on-failure -j"$jobs" -L package
