@@ -92,7 +92,11 @@ mapfile -t found < <(entries)
 [ -f "$folder/Ordinex.exe" ] && [ -f "$folder/ordinex-convert.exe" ] || fail "the upgrade lost the programs"
 [ -n "$(shortcut)" ] || fail "the upgrade lost the shortcut"
 
-if msiexec /i "$work/lower.msi" /qn; then fail "the downgrade to $lower was installed"; fi
+# Refused by its launch condition: 1603, "fatal error during installation" (of
+# which a POSIX exit status keeps the low byte).
+status=0
+msiexec /i "$work/lower.msi" /qn || status=$?
+[ "$status" = $((1603 & 255)) ] || fail "the downgrade to $lower ended with status $status, not 1603"
 mapfile -t found < <(entries)
 [ ${#found[@]} = 1 ] && [ "${found[0]#*$'\t'}" = "$higher" ] || fail "after the refused downgrade: ${found[*]}"
 
