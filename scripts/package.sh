@@ -29,7 +29,7 @@ rm -rf "$source" "$work"/ordinex_* "$work"/ordinex-dbgsym_*
 mkdir -p "$source"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$source"
+    tar --null -T - --ignore-failed-read -cf - | tar -xf - -C "$source"  # a deleted file is skipped
 else
   tar --exclude='./build*' --exclude='./dist' -cf - . | tar -xf - -C "$source"
 fi

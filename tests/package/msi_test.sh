@@ -19,8 +19,8 @@ higher=$major.$minor.$((patch + 1))
 if ((patch > 0)); then lower=$major.$minor.$((patch - 1))
 elif ((minor > 0)); then lower=$major.$((minor - 1)).99
 else lower=$((major - 1)).99.99; fi
-"$source/packaging/windows/make-msi.sh" "$higher" "$files" "$work/higher.msi" 2>/dev/null
-"$source/packaging/windows/make-msi.sh" "$lower" "$files" "$work/lower.msi" 2>/dev/null
+"$source/packaging/windows/make-msi.sh" "$higher" "$files" "$work/higher.msi"
+"$source/packaging/windows/make-msi.sh" "$lower" "$files" "$work/lower.msi"
 
 start_display
 start_wine
