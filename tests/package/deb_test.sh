@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # deb_test.sh DIST VERSION SOURCE: the Debian package passes lintian with no error
 # and no warning that is not overridden (the overrides are listed in the README),
-# holds exactly the expected files, stripped, with its manual pages compressed and a
-# machine-readable copyright file, and depends on the libraries its programs link.
+# holds exactly the expected files, stripped, with its manual pages compressed, a valid
+# desktop entry and metainfo and a machine-readable copyright file, and depends on the libraries its programs link.
 dist=$1 version=$2 source=$3
 . "$(dirname "$0")/common.sh"
 deb=$dist/ordinex_${version}_amd64.deb
@@ -30,6 +30,9 @@ dpkg-deb -x "$deb" "$work/root"
 for elf in usr/bin/Ordinex usr/bin/ordinex-convert usr/lib/ordinex/comctl32.so usr/lib/ordinex/kernel32.so; do
   if readelf -S "$work/root/$elf" | grep -Eq '\.(debug_|symtab)'; then fail "$elf is not stripped"; fi
 done
+"$(dirname "$0")/desktop_files_test.sh" "$work/root/usr/share/applications/ordinex.desktop" \
+  "$work/root/usr/share/metainfo/org.ordinex.Ordinex.metainfo.xml" "$version" >/dev/null ||
+  fail "the packaged desktop entry or metainfo is not valid"
 for page in Ordinex.1.gz ordinex-convert.1.gz; do
   gzip -t "$work/root/usr/share/man/man1/$page" || fail "$page is not gzip"
 done
