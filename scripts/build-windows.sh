@@ -17,3 +17,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # The prefix first, so that the test discovery during the build finds it made.
 cmake/toolchains/wine-run.sh "$build/wine" cmd /c exit >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}"
+# The prefix's server started above has no display, and neither has the desktop
+# process it may have started: tests begun within the server's minute would find no
+# display for their windows. Ended here, it starts again with the tests' first
+# program, on their display.
+WINEPREFIX=$build/wine wineserver -k 2>/dev/null || true
+WINEPREFIX=$build/wine wineserver -w 2>/dev/null || true
