@@ -100,7 +100,7 @@ TEST(InstalledProgram, InstallsDesktopMetadataAndTheManualPage)
     EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/48x48/apps/ordinex.png"));
     const std::string page = ReadFile(prefix + "/share/man/man1/ordinex-convert.1");
     EXPECT_NE(page.find(".TH ORDINEX-CONVERT \"1\""), std::string::npos);
-    EXPECT_NE(page.find("ordinex-convert 1.0.0"), std::string::npos);
+    EXPECT_NE(page.find(std::string("ordinex-convert ") + ORDINEX_VERSION), std::string::npos);
     EXPECT_NE(page.find("\\-\\-in\\-place"), std::string::npos);
     EXPECT_NE(page.find(".SH \"FILES AND SAFETY\""), std::string::npos);
 }
