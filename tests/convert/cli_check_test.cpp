@@ -1,0 +1,104 @@
+// ordinex-convert --check as a CI job runs it: what is printed, the exit
+// status, and that a check changes nothing.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/convert/failure_cases.h"
+#include "tests/convert/run_command.h"
+#include "tests/convert/test_files.h"
+
+namespace {
+
+const std::string kSwapped = "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n";
+const std::string kPositional = "msgid \"%s on %s\"\r\nmsgstr \"%2$s op %1$s\"\r\n";
+const std::string kConverted = "msgid \"%1 has %2 files\"\r\nmsgstr \"%1 hat %2 Dateien\"\r\n";
+
+TEST(CliCheck, ReportsEachFileByTheNameGivenAndExits1IfAnyHasAFinding)
+{
+    TTempDir dir;
+    WriteFile(dir / "de.po", kSwapped);
+    WriteFile(dir / "ok.po", kConverted);
+    WriteFile(dir / "nl.po", kPositional);
+    const auto before = Snapshot(dir.Path());
+    const TProgramRun run = RunCommand({"--check", "de.po", "ok.po", "nl.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "de.po: not converted (2 lines would change; the first is line 1)\n"
+              "de.po:2: warning: msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would name each "
+              "other's arguments\n"
+              "nl.po: not converted (1 line would change: line 1)\n"
+              "nl.po:2: warning: %2$s, %1$s are left as they are by the conversion\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before) << Listing(Snapshot(dir.Path()));
+}
+
+TEST(CliCheck, ConvertedCataloguesPassSilently)
+{
+    TTempDir dir;
+    for (const std::string name : {"sq.po", "he.po", "ja.po"})
+        WriteFile(dir / name, Fixture("expected/" + name));
+    WriteFile(dir / "empty.po", "");
+    const TProgramRun run = RunCommand({"--check", "sq.po", "he.po", "ja.po", "empty.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+}
+
+// A file that cannot be read is reported as the conversion reports it; the
+// others are still checked, and the status is 2.
+TEST(CliCheck, UnreadableFileExits2AfterCheckingTheOthers)
+{
+    TTempDir dir;
+    WriteFile(dir / "de.po", kSwapped);
+    const TProgramRun run = RunCommand({"--check", "missing.po", "de.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText + ".\n");
+    EXPECT_TRUE(run.out.starts_with("de.po: not converted")) << run.out;
+    EXPECT_FALSE(Exists(dir / "missing.po"));
+
+    const TProgramRun converted = RunCommand({"--check", "missing.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(converted.exitCode, 2);
+    EXPECT_EQ(converted.out, "");
+}
+
+TEST(CliCheck, DashIsStandardInput)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kSwapped);
+    TProgramOptions options = InFolder(dir.Path());
+    options.input = dir / "in.po";
+    const TProgramRun run = RunCommand({"--check", "-"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("-: not converted (2 lines would change; the first is line 1)\n-:2: warning: "))
+        << run.out;
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 1u);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string problem;
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+const UsageCase kCheckUsageErrors[] = {
+    {"CheckWithoutFiles", {"--check"}, "no file names given"},
+    {"CheckInPlace", {"--check", "--in-place", "a.po"}, "--check and --in-place cannot be given together"},
+};
+
+class CliCheckUsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliCheckUsageError, PrintsTheUsageAndExits2)
+{
+    const TProgramRun run = RunCommand(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "ordinex-convert: " + GetParam().problem + "\n" + RunCommand({"--help"}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliCheckUsageError, testing::ValuesIn(kCheckUsageErrors),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
