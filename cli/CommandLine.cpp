@@ -8,9 +8,9 @@ const char* const kStandardStream = "-";
 const char* const kProgram = "ordinex-convert";
 
 const char* const kUsage =
-    "Usage: ordinex-convert INPUT OUTPUT\n"
-    "  or:  ordinex-convert --in-place FILE...\n"
-    "  or:  ordinex-convert --check FILE...\n"
+    "Usage: ordinex-convert [--positional] INPUT OUTPUT\n"
+    "  or:  ordinex-convert [--positional] --in-place FILE...\n"
+    "  or:  ordinex-convert [--positional] --check FILE...\n"
     "Converts a translation catalogue from %s, %d style parameters to %1, %2 style:\n"
     "every %s, %d and %c is numbered in turn, counting afresh on each line that\n"
     "begins with msgid or msgstr. Every line of the result ends in CR LF.\n"
@@ -20,6 +20,8 @@ const char* const kUsage =
     "  --check       change nothing; report each FILE (- for standard input) that\n"
     "                is not converted, and warn of the placeholders the\n"
     "                renumbering would give another meaning\n"
+    "  --positional  also turn %N$s, %N$d and %N$c into %N; with --check, compare\n"
+    "                a msgstr with its msgid by argument number\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of options: what follows are file names\n"
@@ -30,7 +32,10 @@ const char* const kUsage =
     "form such as %2$s, which the conversion leaves. A note counts the other\n"
     "placeholders it leaves (%ld, %5d, %u, ...). A converted catalogue passes\n"
     "silently, so that a CI job can run: ordinex-convert --check po/*.po\n"
-
+    "\n"
+    "Use --positional when the program that reads the converted catalogue takes\n"
+    "%1-style numbers and the translations use positional forms (%2$s op %1$s).\n"
+    "Other positional forms (%1$5d, %2$ld) are left as they are.\n"
     "\n"
     "Exit status:\n"
     "  0  done; with --check: no file has a finding\n"
@@ -50,6 +55,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
             inPlace = true;
         else if (arg == "--check")
             check = true;
+        else if (arg == "--positional")
+            result.Positional = true;
         else if (arg == "--help")
             help = true;
         else if (arg == "--version")

@@ -8,6 +8,7 @@ struct TCommandLine {
     enum class TAction { caConvert, caInPlace, caCheck, caHelp, caVersion, caUsageError };
     TAction Action = TAction::caUsageError;
     std::vector<std::string> Files; // INPUT OUTPUT, or the files to convert in place or check
+    bool Positional = false;        // %N$s, %N$d and %N$c become %N too
     std::string Problem;            // what is wrong, for caUsageError
 };
 

@@ -16,11 +16,11 @@
 namespace {
 
 // Converts one file; on failure reports it, naming the file.
-bool Convert(const std::string& inputName, const std::string& outputName)
+bool Convert(const std::string& inputName, const std::string& outputName, TPositionalForms positional)
 {
     const TCatalogueFile input = CatalogueFileNamed(inputName), output = CatalogueFileNamed(outputName);
     try {
-        ConvertTranslationFile(input, output);
+        ConvertTranslationFile(input, output, positional);
         return true;
     } catch (...) {
         ReportFailure(input, output);
@@ -44,21 +44,23 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
 {
     InitConsoleProgram();
     const TCommandLine command = ParseCommandLine(args);
+    const TPositionalForms positional =
+        command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
     case TCommandLine::TAction::caVersion:
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
-        return Convert(command.Files[0], command.Files[1]) ? 0 : 1;
+        return Convert(command.Files[0], command.Files[1], positional) ? 0 : 1;
     case TCommandLine::TAction::caInPlace: {
         bool allDone = true;
         for (const std::string& file : command.Files)
-            allDone = Convert(file, file) && allDone;
+            allDone = Convert(file, file, positional) && allDone;
         return allDone ? 0 : 1;
     }
     case TCommandLine::TAction::caCheck:
-        return RunCheck(command.Files, TPositionalForms::pfLeft);
+        return RunCheck(command.Files, positional);
     case TCommandLine::TAction::caUsageError:
         break;
     }

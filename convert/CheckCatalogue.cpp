@@ -172,9 +172,11 @@ private:
         std::vector<std::string> left;
         const TPlaceholder* plain = nullptr;
         const TPlaceholder* positional = nullptr;
+        bool convertible = false;
         for (const TPlaceholder& p : placeholders) {
             if (p.kind == TKind::pkPositional) {
                 left.emplace_back(p.text);
+                convertible = convertible || PositionalFormLength(p.text.data(), p.text.data() + p.text.size()) != 0;
             } else if (p.kind == TKind::pkOther) {
                 ++otherCount_;
                 if (std::find(otherKinds_.begin(), otherKinds_.end(), p.text) == otherKinds_.end())
@@ -187,7 +189,8 @@ private:
         }
         if (!left.empty())
             Warn(lineNumber_, Listed(left, "") + (left.size() == 1 ? " is left as it is" : " are left as they are") +
-                                  " by the conversion");
+                                  " by the conversion" +
+                                  (convertible ? " (--positional turns %N$s, %N$d and %N$c into %N)" : ""));
         if (positional_ == TPositionalForms::pfNumbered && plain && positional)
             Warn(lineNumber_, "plain " + std::string(plain->text) + " and positional " + std::string(positional->text) +
                                   " on one line: printf takes one kind or the other");

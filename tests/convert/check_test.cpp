@@ -13,6 +13,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 constexpr TPositionalForms kLeft = TPositionalForms::pfLeft;
+constexpr TPositionalForms kNumbered = TPositionalForms::pfNumbered;
 
 // Each finding as "LINE: warning: text", "note: text" or the text alone.
 Lines Check(const std::string& text, TPositionalForms positional)
@@ -44,7 +45,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kSwappedWarning =
     "msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would name each other's arguments";
-const std::string kLeftPositional = "";
+const std::string kLeftPositional = " (--positional turns %N$s, %N$d and %N$c into %N)";
 
 const CheckCase kCheckCases[] = {
     {"SwappedArguments", kLeft, "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n",
@@ -109,6 +110,26 @@ const CheckCase kCheckCases[] = {
      "msgid \"%lu of %5d, 100%% %s\"\nmsgstr \"%lu von %5d, 100%% %s\"\n#. %x\nmsgid \"50% done %.*s %%d\"\n",
      {"not converted (4 lines would change; the first is line 1)",
       "note: 5 placeholders of other kinds (%lu, %5d, %.*s) are left as they are"}},
+    // By argument number, as the positional forms are converted too.
+    {"PositionalReordered", kNumbered, "msgid \"%1$s on %2$s\"\nmsgstr \"%2$s op %1$s\"\n",
+     {"not converted (2 lines would change; the first is line 1)"}},
+    {"PositionalAgainstPlain", kNumbered, "msgid \"%s on %d\"\nmsgstr \"%2$d op %1$s\"\n",
+     {"not converted (2 lines would change; the first is line 1)"}},
+    {"PositionalRetyped", kNumbered, "msgid \"%s von %d\"\nmsgstr \"%1$d von %2$s\"\n",
+     {"not converted (2 lines would change; the first is line 1)",
+      "2: warning: msgstr has %1$d, %2$s; msgid has %s, %d: after renumbering %1 and %2 would name each other's "
+      "arguments"}},
+    {"PositionalNumberTheMsgidLacks", kNumbered, "msgid \"%s on %s\"\nmsgstr \"%1$s op %3$s\"\n",
+     {"not converted (2 lines would change; the first is line 1)",
+      "2: warning: msgstr has %1$s, %3$s; msgid has %s, %s: after renumbering %3 would name an argument msgid "
+      "does not have, msgid's %2 would be left out"}},
+    {"PositionalMixedWithPlain", kNumbered, "msgid \"%s on %s\"\nmsgstr \"%2$s op %s\"\n",
+     {"not converted (2 lines would change; the first is line 1)",
+      "2: warning: plain %s and positional %2$s on one line: printf takes one kind or the other"}},
+    {"PositionalWithWidthStillLeft", kNumbered, "msgid \"%5d of %s\"\nmsgstr \"%2$s: %1$5d\"\n",
+     {"not converted (2 lines would change; the first is line 1)",
+      "2: warning: %1$5d is left as it is by the conversion",
+      "note: 1 placeholder of another kind (%5d) is left as it is"}},
 };
 
 class CheckCatalogueCases : public testing::TestWithParam<CheckCase> {};
@@ -121,7 +142,7 @@ TEST_P(CheckCatalogueCases, ReportsWhatTheConversionWouldDo)
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCatalogueCases, testing::ValuesIn(kCheckCases),
                          [](const auto& info) { return info.param.name; });
 
-// A converted catalogue is its own conversion.
+// A converted catalogue is its own conversion, with or without positional forms.
 TEST(CheckCatalogue, ConvertedFixturesPassSilently)
 {
     for (const char* name : {"expected/sq.po", "expected/he.po", "expected/ja.po"})
@@ -137,6 +158,7 @@ TEST(CheckCatalogue, RealCataloguesWarnOnlyWhereATranslatorMustLook)
     ASSERT_EQ(ja.size(), 4u);
     EXPECT_EQ(ja[1], "2858: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
     EXPECT_EQ(ja[2], "2866: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
+    EXPECT_EQ(Check(Fixture("ja.po"), kNumbered).size(), 2u);
 }
 
 } // namespace

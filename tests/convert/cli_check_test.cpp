@@ -1,5 +1,6 @@
-// ordinex-convert --check as a CI job runs it: what is printed, the exit
-// status, and that a check changes nothing.
+// ordinex-convert --check as a CI job runs it, and --positional in both forms
+// of the conversion: what is printed, the exit status, and that a check
+// changes nothing.
 
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ TEST(CliCheck, ReportsEachFileByTheNameGivenAndExits1IfAnyHasAFinding)
               "de.po:2: warning: msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would name each "
               "other's arguments\n"
               "nl.po: not converted (1 line would change: line 1)\n"
-              "nl.po:2: warning: %2$s, %1$s are left as they are by the conversion\n");
+              "nl.po:2: warning: %2$s, %1$s are left as they are by the conversion (--positional turns %N$s, %N$d "
+              "and %N$c into %N)\n");
     EXPECT_EQ(Snapshot(dir.Path()), before) << Listing(Snapshot(dir.Path()));
 }
 
@@ -76,6 +78,26 @@ TEST(CliCheck, DashIsStandardInput)
     EXPECT_EQ(Snapshot(dir.Path()).size(), 1u);
 }
 
+TEST(CliCheck, PositionalComparesByArgumentNumber)
+{
+    TTempDir dir;
+    WriteFile(dir / "nl.po", kPositional);
+    WriteFile(dir / "de.po", "msgid \"%s von %d\"\nmsgstr \"%1$d von %2$s\"\n");
+    const TProgramRun run = RunCommand({"--check", "--positional", "nl.po", "de.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "nl.po: not converted (2 lines would change; the first is line 1)\n"
+              "de.po: not converted (2 lines would change; the first is line 1)\n"
+              "de.po:2: warning: msgstr has %1$d, %2$s; msgid has %s, %d: after renumbering %1 and %2 would name "
+              "each other's arguments\n");
+
+    // Converted with the option, a catalogue passes the check with it.
+    ASSERT_EQ(RunCommand({"--in-place", "--positional", "nl.po"}, InFolder(dir.Path())).exitCode, 0);
+    const TProgramRun converted = RunCommand({"--positional", "--check", "nl.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(converted.exitCode, 0);
+    EXPECT_EQ(converted.out + converted.err, "");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -86,6 +108,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 const UsageCase kCheckUsageErrors[] = {
     {"CheckWithoutFiles", {"--check"}, "no file names given"},
     {"CheckInPlace", {"--check", "--in-place", "a.po"}, "--check and --in-place cannot be given together"},
+    {"PositionalWithoutFiles", {"--positional"}, "no file names given"},
 };
 
 class CliCheckUsageError : public testing::TestWithParam<UsageCase> {};
@@ -100,5 +123,23 @@ TEST_P(CliCheckUsageError, PrintsTheUsageAndExits2)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliCheckUsageError, testing::ValuesIn(kCheckUsageErrors),
                          [](const auto& info) { return info.param.name; });
+
+TEST(CliPositional, BothFormsTurnPositionalFormsIntoNumbers)
+{
+    TTempDir dir;
+    const std::string expected = "msgid \"%1 on %2\"\r\nmsgstr \"%2 op %1\"\r\n";
+    WriteFile(dir / "a.po", kPositional);
+    WriteFile(dir / "b.po", kPositional);
+    ASSERT_EQ(RunCommand({"--positional", "a.po", "out.po"}, InFolder(dir.Path())).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "out.po"), expected);
+    EXPECT_EQ(ReadFile(dir / "a.po"), kPositional);
+    const TProgramRun run = RunCommand({"--in-place", "b.po", "--positional"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(ReadFile(dir / "b.po"), expected);
+    // Without it the positional forms stay.
+    ASSERT_EQ(RunCommand({"a.po", "plain.po"}, InFolder(dir.Path())).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "plain.po"), "msgid \"%1 on %2\"\r\nmsgstr \"%2$s op %1$s\"\r\n");
+}
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUsageStart = "Usage: ordinex-convert INPUT OUTPUT\n";
+const std::string kUsageStart = "Usage: ordinex-convert [--positional] INPUT OUTPUT\n";
 
 // ---- Usage ----
 
