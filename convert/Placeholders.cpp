@@ -52,6 +52,10 @@ std::size_t PrintfFormLength(const char* at, const char* end, std::string_view& 
             break;
         }
     }
+    if (p != end && *p == '<') { // gettext's notation of <inttypes.h> macros: %<PRIu64>
+        const void* close = std::memchr(p, '>', end - p);
+        return close ? static_cast<std::size_t>(static_cast<const char*>(close) + 1 - at) : 0;
+    }
     if (p == end || *p == '\0' || std::strchr("diouxXeEfFgGaAcCsSpnm", *p) == nullptr)
         return 0;
     return static_cast<std::size_t>(p + 1 - at);

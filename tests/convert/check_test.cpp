@@ -110,6 +110,10 @@ const CheckCase kCheckCases[] = {
      "msgid \"%lu of %5d, 100%% %s\"\nmsgstr \"%lu von %5d, 100%% %s\"\n#. %x\nmsgid \"50% done %.*s %%d\"\n",
      {"not converted (4 lines would change; the first is line 1)",
       "note: 5 placeholders of other kinds (%lu, %5d, %.*s) are left as they are"}},
+    {"InttypesMacros", kLeft, "msgid \"%<PRIuMAX> bytes in %s\"\nmsgstr \"%2$s: %1$<PRIuMAX>\"\n",
+     {"not converted (2 lines would change; the first is line 1)",
+      "2: warning: %2$s, %1$<PRIuMAX> are left as they are by the conversion" + kLeftPositional,
+      "note: 1 placeholder of another kind (%<PRIuMAX>) is left as it is"}},
     // By argument number, as the positional forms are converted too.
     {"PositionalReordered", kNumbered, "msgid \"%1$s on %2$s\"\nmsgstr \"%2$s op %1$s\"\n",
      {"not converted (2 lines would change; the first is line 1)"}},

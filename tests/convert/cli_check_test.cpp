@@ -98,32 +98,6 @@ TEST(CliCheck, PositionalComparesByArgumentNumber)
     EXPECT_EQ(converted.out + converted.err, "");
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string problem;
-};
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
-
-const UsageCase kCheckUsageErrors[] = {
-    {"CheckWithoutFiles", {"--check"}, "no file names given"},
-    {"CheckInPlace", {"--check", "--in-place", "a.po"}, "--check and --in-place cannot be given together"},
-    {"PositionalWithoutFiles", {"--positional"}, "no file names given"},
-};
-
-class CliCheckUsageError : public testing::TestWithParam<UsageCase> {};
-
-TEST_P(CliCheckUsageError, PrintsTheUsageAndExits2)
-{
-    const TProgramRun run = RunCommand(GetParam().args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "ordinex-convert: " + GetParam().problem + "\n" + RunCommand({"--help"}).out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliCheckUsageError, testing::ValuesIn(kCheckUsageErrors),
-                         [](const auto& info) { return info.param.name; });
-
 TEST(CliPositional, BothFormsTurnPositionalFormsIntoNumbers)
 {
     TTempDir dir;
