@@ -1,55 +1,31 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
-#include <new>
 #include <string>
 #include <vector>
 
+#include "cli/CatalogueFiles.h"
+#include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/main.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
-#include "platform/rtl/rtlconsts.h"
-#include "platform/rtl/paths.h"
 #include "platform/rtl/syserror.h"
-#include "platform/rtl/sysutils.h"
 
 namespace {
 
-constexpr const char* kProgram = "ordinex-convert";
-
-TCatalogueFile Side(const std::string& name)
+// Converts one file; on failure reports it, naming the file.
+bool Convert(const std::string& inputName, const std::string& outputName, TPositionalForms positional)
 {
-    return {name, name == kStandardStream};
-}
-
-// How a message names a file whose error does not name it itself.
-std::string Named(const TCatalogueFile& file, const char* standardName)
-{
-    return file.standardStream ? standardName : ExpandFileName(file.path);
-}
-
-// Converts one file; on failure reports it as the window's error box would,
-// naming the file where the error itself does not.
-bool Convert(const std::string& inputName, const std::string& outputName)
-{
-    const TCatalogueFile input = Side(inputName), output = Side(outputName);
-    std::string message;
+    const TCatalogueFile input = CatalogueFileNamed(inputName), output = CatalogueFileNamed(outputName);
     try {
-        ConvertTranslationFile(input, output);
+        ConvertTranslationFile(input, output, positional);
         return true;
-    } catch (const EReadError& e) {
-        message = Named(input, "standard input") + ": " + e.Message;
-    } catch (const EWriteError& e) {
-        message = Named(output, "standard output") + ": " + e.Message;
-    } catch (const Exception& e) {
-        message = e.Message;
-    } catch (const std::bad_alloc&) {
-        message = SOutOfMemory;
+    } catch (...) {
+        ReportFailure(input, output);
+        return false;
     }
-    WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
-    return false;
 }
 
 // Output that does not reach its reader is a failure, whatever was asked.
@@ -68,19 +44,23 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
 {
     InitConsoleProgram();
     const TCommandLine command = ParseCommandLine(args);
+    const TPositionalForms positional =
+        command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
     case TCommandLine::TAction::caVersion:
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
-        return Convert(command.Files[0], command.Files[1]) ? 0 : 1;
+        return Convert(command.Files[0], command.Files[1], positional) ? 0 : 1;
     case TCommandLine::TAction::caInPlace: {
         bool allDone = true;
         for (const std::string& file : command.Files)
-            allDone = Convert(file, file) && allDone;
+            allDone = Convert(file, file, positional) && allDone;
         return allDone ? 0 : 1;
     }
+    case TCommandLine::TAction::caCheck:
+        return RunCheck(command.Files, positional);
     case TCommandLine::TAction::caUsageError:
         break;
     }

@@ -11,7 +11,7 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
     ConvertTranslationFile(TCatalogueFile{inputPath}, TCatalogueFile{outputPath});
 }
 
-void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output)
+void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
 {
     TStringList lines;
     if (input.standardStream) {
@@ -28,5 +28,5 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
         stream.emplace(output.path, TFileMode::fmCreate);
     lines.OfferLoadedText(*stream);
     // Written while it is renumbered: the disk is busy meanwhile, not after.
-    RenumberPlaceholders(lines, *stream);
+    RenumberPlaceholders(lines, *stream, positional);
 }

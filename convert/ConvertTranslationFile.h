@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "convert/PositionalForms.h"
+
 // Reads inputPath into lines, renumbers their placeholders and writes them to
 // outputPath, each line ended by CR LF. Input and output may be one file: the
 // input is read whole and closed first. Raises EFOpenError, EFCreateError,
@@ -17,4 +19,5 @@ struct TCatalogueFile {
     bool standardStream = false;
 };
 
-void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output);
+void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output,
+                            TPositionalForms positional = TPositionalForms::pfLeft);

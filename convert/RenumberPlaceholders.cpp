@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "convert/ParameterCounter.h"
+#include "convert/PositionalForms.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool ResetsCounter(std::string_view line)
 // start in the text that holds all the lines, or the text's end: lines
 // without one, most of them, are copied whole.
 void RenumberLine(std::string_view line, const char*& percent, const char* textEnd,
-                  TParameterCounter& counter, TByteBuffer& out)
+                  TParameterCounter& counter, TByteBuffer& out, TPositionalForms positional)
 {
     const char* const end = line.data() + line.size();
     const char* copied = line.data();
@@ -37,6 +38,11 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
             out.resize(out.size() + kept + counter.CopyTo(to + kept));
             counter.Next();
             copied = ++next; // the replaced byte is still the one read
+        } else if (positional == TPositionalForms::pfNumbered) {
+            if (const std::size_t length = PositionalFormLength(percent, end)) {
+                out.append(copied, percent + length - 2 - copied); // "%N", without "$s"
+                copied = next = percent + length;
+            }
         }
         // The byte after a '%' may itself be the '%' of the next pair, and
         // often is the '%' of the next placeholder.
@@ -53,7 +59,7 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
 // Runs `replace(write)` with the renumbering rule as `write`, for a
 // ReplaceAll or a SaveReplaced of the list.
 template <class Replace>
-void Renumber(const TStringList& lines, Replace&& replace)
+void Renumber(const TStringList& lines, TPositionalForms positional, Replace&& replace)
 {
     if (lines.Count() == 0) {
         replace([](std::string_view, TByteBuffer&) {});
@@ -72,18 +78,18 @@ void Renumber(const TStringList& lines, Replace&& replace)
         if (percent >= line.data() + line.size()) // most lines hold no '%'
             out.append(line);
         else
-            RenumberLine(line, percent, textEnd, counter, out);
+            RenumberLine(line, percent, textEnd, counter, out, positional);
     });
 }
 
 } // namespace
 
-void RenumberPlaceholders(TStringList& lines)
+void RenumberPlaceholders(TStringList& lines, TPositionalForms positional)
 {
-    Renumber(lines, [&](auto&& write) { lines.ReplaceAll(write); });
+    Renumber(lines, positional, [&](auto&& write) { lines.ReplaceAll(write); });
 }
 
-void RenumberPlaceholders(const TStringList& lines, TFileStream& output)
+void RenumberPlaceholders(const TStringList& lines, TFileStream& output, TPositionalForms positional)
 {
-    Renumber(lines, [&](auto&& write) { lines.SaveReplaced(write, output); });
+    Renumber(lines, positional, [&](auto&& write) { lines.SaveReplaced(write, output); });
 }

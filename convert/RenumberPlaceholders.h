@@ -4,12 +4,16 @@
 // "msgid" or "msgstr" (msgid_plural and msgstr[n] too) sets it back to 1
 // before its own placeholders. A '%' counts as the byte before the next one
 // as read, so "%%s" becomes "%%1" and "%s%s" becomes "%1%2"; a '%' that ends
-// a line never pairs with the next line.
+// a line never pairs with the next line. With pfNumbered, %N$s, %N$d and %N$c
+// become %N as well, the counter left as it is.
+
+#include "convert/PositionalForms.h"
 
 class TFileStream;
 class TStringList;
 
-void RenumberPlaceholders(TStringList& lines);
+void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPositionalForms::pfLeft);
 // The same, saving the result to `output` (opened with fmCreate) while it is
 // made, and committing it; `lines` are left as they are.
-void RenumberPlaceholders(const TStringList& lines, TFileStream& output);
+void RenumberPlaceholders(const TStringList& lines, TFileStream& output,
+                          TPositionalForms positional = TPositionalForms::pfLeft);

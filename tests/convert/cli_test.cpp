@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUsageStart = "Usage: ordinex-convert INPUT OUTPUT\n";
+const std::string kUsageStart = "Usage: ordinex-convert [--positional] INPUT OUTPUT\n";
 
 // ---- Usage ----
 
@@ -30,6 +30,9 @@ const UsageCase kUsageErrors[] = {
     {"UnknownOption", {"--bogus", "a.po", "b.po"}, "unknown option --bogus"},
     {"UnknownShortOption", {"a.po", "-x", "b.po"}, "unknown option -x"},
     {"InPlaceStandardInput", {"--in-place", "a.po", "-"}, "--in-place cannot convert standard input (-)"},
+    {"CheckWithoutFiles", {"--check"}, "no file names given"},
+    {"CheckInPlace", {"--check", "--in-place", "a.po"}, "--check and --in-place cannot be given together"},
+    {"PositionalWithoutFiles", {"--positional"}, "no file names given"},
 };
 
 class CliUsageError : public testing::TestWithParam<UsageCase> {};

@@ -15,12 +15,12 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines Renumber(const Lines& lines)
+Lines Renumber(const Lines& lines, TPositionalForms positional = TPositionalForms::pfLeft)
 {
     TStringList list;
     for (const std::string& line : lines)
         list.Add(line);
-    RenumberPlaceholders(list);
+    RenumberPlaceholders(list, positional);
     Lines result;
     for (std::size_t i = 0; i < list.Count(); ++i)
         result.emplace_back(list[i]);
@@ -140,6 +140,47 @@ TEST(RenumberWorkedExample, ConvertsTheSixLines)
                   "\"vers %2\"",
                   "msgid \"%1 of %2%%\"",
               }));
+}
+
+// With positional forms numbered: %N$s, %N$d and %N$c become %N, the counter
+// going on for the plain ones only.
+const LinesCase kPositionalCases[] = {
+    {"Reordered", {"msgid \"%1$s on %2$s\"", "msgstr \"%2$s op %1$s\""}, {"msgid \"%1 on %2\"", "msgstr \"%2 op %1\""}},
+    {"EachLetter", {"%1$d %2$c %3$s"}, {"%1 %2 %3"}},
+    {"MultiDigit", {"%10$s %123$d"}, {"%10 %123"}},
+    {"NoNumberZeroOrLeadingZero", {"%0$s %$s %01$s"}, {"%0$s %$s %01$s"}},
+    {"OtherFormsLeft", {"%1$5d %2$ld %1$u %1$S %1$.*s %1$"}, {"%1$5d %2$ld %1$u %1$S %1$.*s %1$"}},
+    // The second '%' of "%%" starts a placeholder, as it does before an s.
+    {"EscapedPercentBefore", {"%%1$s %%s"}, {"%%1 %%1"}},
+    {"MixedWithPlainOnOneLine", {"%s %2$s %d"}, {"%1 %2 %2"}},
+    {"AdjacentForms", {"%2$s%1$s%s"}, {"%2%1%1"}},
+    {"ContinuationLines", {"msgstr \"\"", "\"%2$s \"", "\"%1$d %s\""}, {"msgstr \"\"", "\"%2 \"", "\"%1 %1\""}},
+    {"DollarAtTheLineEnd", {"%1$", "s"}, {"%1$", "s"}},
+};
+
+class RenumberPositional : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(RenumberPositional, NumbersTheSDCForms)
+{
+    EXPECT_EQ(Renumber(GetParam().lines, TPositionalForms::pfNumbered), GetParam().renumbered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenumberPositional, testing::ValuesIn(kPositionalCases),
+                         [](const auto& info) { return info.param.name; });
+
+// The option changes only lines with a positional form: every line of the
+// tables above gives the same bytes with it, but the one that holds %1$s.
+TEST(RenumberPositional, ChangesNothingElse)
+{
+    for (const LineCase& c : kLineCases) {
+        const Lines numbered = Renumber({c.line}, TPositionalForms::pfNumbered);
+        if (std::string(c.name) == "OtherConversionsKept")
+            EXPECT_EQ(numbered, Lines{"%5d %ld %i %u %x %f %S %D %C %1 %.*s"});
+        else
+            EXPECT_EQ(numbered, Lines{c.renumbered}) << c.name;
+    }
+    for (const LinesCase& c : kCounterCases)
+        EXPECT_EQ(Renumber(c.lines, TPositionalForms::pfNumbered), c.renumbered) << c.name;
 }
 
 TEST(RenumberList, LeavesAnEmptyListEmpty)

@@ -1,0 +1,33 @@
+#pragma once
+// Checking a catalogue before or after conversion: whether converting it
+// would change it, and the entries whose placeholders the renumbering would
+// give another meaning.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/ConvertTranslationFile.h"
+#include "convert/PositionalForms.h"
+
+struct TCheckFinding {
+    enum class TKind {
+        fkNotConverted, // converting the catalogue would change it
+        fkWarning,      // at a line
+        fkNote,         // for information only
+    };
+    TKind kind;
+    std::size_t line; // of a warning, from 1; 0 for the catalogue as a whole
+    std::string text;
+};
+
+// The findings in order: whether it is converted, the warnings by line, the
+// note. A catalogue that is its own conversion has none at all. Lines are
+// found and numbered as the conversion finds them, entries are read as the
+// counter runs, and obsolete entries (#~) and comments are not looked at.
+std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional);
+
+// The same for a file or standard input, read as the conversion reads it.
+// Raises EFOpenError or EReadError.
+std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional);
