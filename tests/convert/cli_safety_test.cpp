@@ -162,8 +162,8 @@ const FailureCase kFailures[] = {
     {"WriteInPlaceIntoAnotherFile", "write:3:EIO", "out.po", true, "@/out.po: Stream write error."},
     {"FlushBeside", "fsync:1:EIO", "out.po", false, "@/out.po: Stream write error."},
     {"FlushInPlace", "fsync:1:EIO", "in.po", true, "@/in.po: Stream write error."},
-    {"Rename", "rename:1:EIO", "in.po", false, "@/in.po: Stream write error."},
-    {"ReserveInPlace", "posix_fallocate:1:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
+    {"Rename", "rename:1:EIO", "in.po", false, "@/in.po: Stream write error. Input/output error."},
+    {"ReserveInPlace", "fallocate:1:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
     {"InputLock", "flock:1:EIO", "out.po", false, "Cannot open file \"@/in.po\". Input/output error."},
     {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
 };
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCallFails, testing::ValuesIn(kFailures),
 // A call interrupted by a signal is made again.
 TEST(CliCallInterrupted, IsRetried)
 {
-    for (const char* failure : {"flock:1:EINTR", "flock:2:EINTR", "posix_fallocate:1:EINTR"}) {
+    for (const char* failure : {"flock:1:EINTR", "flock:2:EINTR", "fallocate:1:EINTR"}) {
         TTempDir dir;
         WriteFile(dir / "in.po", kEntry);
         WriteFile(dir / "out.po", "old\n");
