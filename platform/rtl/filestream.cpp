@@ -180,7 +180,7 @@ void TFileStream::FailWrite(int error, bool withReason)
     if (started_ && !committed_) {
         const bool restored = RollBack() == 0;
         if (!restored && !copyPath_.empty())
-            message = Format(SOldTextKept, {message, copyPath_});
+            message = Format(SOldTextKept, {message, ExpandFileName(copyPath_)});
         EndInPlace(restored);
     }
     throw EWriteError(message);
