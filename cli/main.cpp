@@ -100,6 +100,6 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    WriteStdErr(std::string(kProgram) + ": " + command.Problem + '\n' + kUsage);
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kUsage);
     return 2;
 }

@@ -44,6 +44,9 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
         {{"in.po", "none/out.po"},
          "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
         {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
+        // Every message is one line, whatever the name holds.
+        {{"new\nline\x1b.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "new\\nline\\x1b.po") + "\". No such file or directory.\n"},
         // Reading a process's memory from its start fails.
         {{"/proc/self/mem", "out.po"}, "ordinex-convert: /proc/self/mem: Stream read error.\n"},
     };
@@ -96,12 +99,14 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     WriteFile(dir / "a.po", kEntry);
     const std::string usage = RunCommand({"--help"}).out;
-    for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", "."}) {
+    ASSERT_EQ(mkfifo((dir / "fi\nfo").c_str(), 0600), 0);
+    for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", ".", "fi\nfo"}) {
         const TProgramRun run = RunProgram(
             "/bin/sh", {"-c", "echo 'msgid \"%s\"' | \"$0\" --in-place a.po \"$1\"", kConvertProgram, name},
             InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, 2) << name;
-        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + name +
+        const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + shown +
                                " is not one\n" + usage);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
