@@ -87,6 +87,7 @@ struct KillCase {
     const char* name;
     bool ontoItself;
     bool slowWrites; // each 64 KiB written waits 1 ms: more kills land while it writes
+    bool hardLinked = false; // a second name: overwritten in place
 };
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 
@@ -101,10 +102,14 @@ TEST_P(CliKilled, LeavesTheOutputOldOrNew)
     if (GetParam().slowWrites)
         options = Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"});
     const std::string& newText = BigCatalogueConverted();
+    const std::string secondName = dir / "second name.po", copy = dir / ".in.po.ordinex-old";
     const auto reset = [&] {
+        fs::remove(secondName);
         WriteFile(input, BigCatalogue());
         if (!GetParam().ontoItself)
             WriteFile(output, oldText);
+        if (GetParam().hardLinked)
+            fs::create_hard_link(output, secondName);
     };
 
     // How long a whole run takes here, so that the kills cover all of it.
@@ -124,14 +129,16 @@ TEST_P(CliKilled, LeavesTheOutputOldOrNew)
         WaitForProgram(child);
 
         const std::string now = ReadFile(output);
-        EXPECT_TRUE(now == oldText || now == newText)
+        // In place a kill during the overwrite leaves the old text in its copy.
+        const bool inCopy = Exists(copy) && ReadFile(copy) == oldText;
+        EXPECT_TRUE(now == oldText || now == newText || (GetParam().hardLinked && inCopy))
             << "killed after " << i << "/" << kKills << " of the run: " << now.size() << " bytes, neither old ("
             << oldText.size() << ") nor new (" << newText.size() << ")";
-        keptOld += now == oldText;
+        keptOld += now == oldText || (now != newText && inCopy);
         gotNew += now == newText;
         for (const std::string& left : Leftovers(dir.Path(), fs::path(output).filename()))
             fs::remove(left);
-        ASSERT_EQ(Snapshot(dir.Path()).size(), GetParam().ontoItself ? 1u : 2u);
+        ASSERT_EQ(Snapshot(dir.Path()).size(), (GetParam().ontoItself ? 1u : 2u) + GetParam().hardLinked);
     }
     // The kills fell before the end as well as after it.
     EXPECT_GT(keptOld, 0);
@@ -142,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
                          testing::Values(KillCase{"OntoItself", true, false},
                                          KillCase{"IntoAnotherFile", false, false},
                                          KillCase{"OntoItselfWritingSlowly", true, true},
-                                         KillCase{"IntoAnotherFileWritingSlowly", false, true}),
+                                         KillCase{"IntoAnotherFileWritingSlowly", false, true},
+                                         KillCase{"InPlaceWritingSlowly", true, true, true}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- A system call that fails on the way ----
