@@ -100,6 +100,16 @@ TFileIdentity IdentityOf(const struct stat& status)
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+TFacts FactsOf(const struct stat& status)
+{
+    TFacts facts;
+    facts.regular = S_ISREG(status.st_mode);
+    facts.size = static_cast<std::uint64_t>(status.st_size);
+    facts.links = status.st_nlink;
+    facts.identity = IdentityOf(status);
+    return facts;
+}
+
 bool SameFile(int fd, const std::string& path)
 {
     struct stat named, open;
@@ -222,10 +232,7 @@ int Describe(THandle handle, TFacts& facts)
     struct stat status;
     if (fstat(Fd(handle), &status) != 0)
         return errno;
-    facts.regular = S_ISREG(status.st_mode);
-    facts.size = static_cast<std::uint64_t>(status.st_size);
-    facts.links = status.st_nlink;
-    facts.identity = IdentityOf(status);
+    facts = FactsOf(status);
     struct statx extended;
     if (statx(Fd(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS, &extended) == 0 &&
         (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
@@ -238,10 +245,7 @@ int DescribeName(const std::string& fileName, TFacts& facts)
     struct stat status;
     if (stat(fileName.c_str(), &status) != 0)
         return errno;
-    facts.regular = S_ISREG(status.st_mode);
-    facts.size = static_cast<std::uint64_t>(status.st_size);
-    facts.links = status.st_nlink;
-    facts.identity = IdentityOf(status);
+    facts = FactsOf(status);
     return 0;
 }
 
