@@ -35,10 +35,9 @@ TFileStream::TFileStream(TStandardStream stream)
 TFileStream::~TFileStream()
 {
     if (!committed_) {
-        if (plan_ == TPlan::wpReplace)
-            DiscardTemporary();
-        else if (started_)
+        if (started_)
             EndInPlace(RollBack() == 0);
+        DiscardTemporary();
     }
     CloseAll();
 }
@@ -284,6 +283,10 @@ void TFileStream::PutInPlace()
     const int error = N::Replace(temporaryPath_, targetPath_, handle_, identity_);
     if (error == N::kNameTaken)
         FailNameTaken();
+    if (N::RefusesRename(error) && identity_ != TFileIdentity{} && handle_ != N::kNoHandle) {
+        OverwriteFromTemporary();
+        return;
+    }
     if (error != 0)
         FailWrite(error, true); // no other way remains: the reason is the user's to see
     temporaryPath_.clear();
@@ -317,19 +320,6 @@ void TFileStream::CommitInPlace()
 
 // ---- In place ----
 
-void TFileStream::StartInPlace()
-{
-    if (plan_ != TPlan::wpInPlace || started_)
-        return;
-    if (previousSize_ > 0)
-        KeepOldText();
-    holdEnding_.emplace();
-    // From here on the copy stays, should the process end unforeseen.
-    if (!copyPath_.empty())
-        TempFiles::Drop(copyPath_);
-    started_ = true;
-}
-
 namespace {
 
 // Copies `size` bytes from the start of `from` to the start of `to`.
@@ -354,6 +344,40 @@ int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size) noexcept
 }
 
 } // namespace
+
+// The name cannot be renamed over after all: the new text, flushed in the
+// hidden file, goes into the file itself as any overwrite in place does.
+void TFileStream::OverwriteFromTemporary()
+{
+    N::THandle reader = N::kNoHandle;
+    if (const int error = N::OpenForReading(temporaryPath_, reader))
+        FailWrite(error, true);
+    plan_ = TPlan::wpInPlace;
+    const std::uint64_t size = written_;
+    written_ = 0;
+    StartInPlace();
+    const int error = CopyBytes(reader, handle_, size);
+    (void)N::Close(reader);
+    DiscardTemporary();
+    written_ = size;
+    if (error != 0)
+        FailWrite(error); // rolls back
+    CommitInPlace();
+}
+
+void TFileStream::StartInPlace()
+{
+    if (plan_ != TPlan::wpInPlace || started_)
+        return;
+    if (previousSize_ > 0)
+        KeepOldText();
+    holdEnding_.emplace();
+    // From here on the copy stays, should the process end unforeseen.
+    if (!copyPath_.empty())
+        TempFiles::Drop(copyPath_);
+    started_ = true;
+}
+
 
 void TFileStream::KeepOldText()
 {

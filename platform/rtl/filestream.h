@@ -98,6 +98,7 @@ private:
     [[noreturn]] void FailWrite(int error, bool withReason = false);
     [[noreturn]] void FailNameTaken();
     void CommitInPlace();
+    void OverwriteFromTemporary();
     void DiscardTemporary();
     void StartInPlace();
     void KeepOldText();

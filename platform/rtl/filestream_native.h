@@ -66,6 +66,9 @@ int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& p
 int CopyFolder(std::string& folder);
 // The error of CreateTemporary in a folder that takes no new files from us.
 bool RefusesNewFiles(int error);
+// The error of Replace where the name can be written but not renamed over
+// (a file mounted over it).
+bool RefusesRename(int error);
 // Gives `to` the owner and group of `from`; fails where the user may not.
 int CopyOwner(THandle from, THandle to);
 // Gives `to` the permissions (access control lists included) and the

@@ -295,6 +295,8 @@ bool RefusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+bool RefusesRename(int error) { return error == EBUSY; }
+
 int CopyOwner(THandle from, THandle to)
 {
     struct stat status;

@@ -228,6 +228,9 @@ int CopyFolder(std::string& folder)
 
 bool RefusesNewFiles(int error) { return error == ERROR_ACCESS_DENIED; }
 
+// The old file's handle is let go before the rename: nothing to fall back to.
+bool RefusesRename(int) { return false; }
+
 // The owner goes with the security (CopyAttributes).
 int CopyOwner(THandle, THandle) { return 0; }
 

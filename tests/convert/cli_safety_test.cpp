@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -224,6 +225,22 @@ TEST(CliCallFailsInPlace, RollBackThatFailsKeepsTheOldTextInTheCopyNamed)
         EXPECT_TRUE(Exists(dir / ".in.po.ordinex-old") && ReadFile(dir / ".in.po.ordinex-old") == oldText) << failure;
         EXPECT_EQ(Snapshot(dir.Path()).size(), 3u) << Listing(Snapshot(dir.Path()));
     }
+}
+
+// A rename refused because the name cannot be renamed over (a mount point
+// the system did not report as one): the new text goes into the file itself.
+TEST(CliRenameRefused, FallsBackToWritingInPlace)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    struct stat before, after;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &before), 0);
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "rename:1:EBUSY"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
 }
 
 // A copy left by an earlier run is the user's old text too: it is not overwritten.

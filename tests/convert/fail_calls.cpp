@@ -1,13 +1,14 @@
 // Preloaded into ordinex-convert by the tests (LD_PRELOAD) to make one system
 // call go wrong: ORDINEX_FAIL=CALL:N:WHAT makes the Nth call of CALL fail
-// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM, EOPNOTSUPP) or, for
-// WHAT "hang", wait there until a signal ends the process; "always:" before
-// the N makes that call and every later one fail. CALL is write (write and pwrite, on
-// a file other than standard input, output and error), fsync, rename (rename
-// and renameat2), flock, fallocate or ftruncate. ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write
-// wait that long first, so that a write phase lasts long enough to be hit.
-// While either is set, such writes take at most 64 KiB each, so that a
-// failing one comes after part of the file has been written.
+// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM, EOPNOTSUPP, EBUSY)
+// or, for WHAT "hang", wait there until a signal ends the process;
+// CALL:always:N:WHAT makes that call and every later one fail. CALL is write
+// (write and pwrite, on a file other than standard input, output and error),
+// fsync, rename (rename and renameat2), flock, fallocate or ftruncate.
+// ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write wait that long
+// first, so that a write phase lasts long enough to be hit. While either is
+// set, such writes take at most 64 KiB each, so that a failing one comes
+// after part of the file has been written.
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,7 +52,7 @@ TPlan& Plan()
         }
         p.when = std::atol(when.c_str());
         p.error = what == "ENOSPC" ? ENOSPC : what == "EIO" ? EIO : what == "EINTR" ? EINTR
-                : what == "EPERM"  ? EPERM  : what == "EOPNOTSUPP" ? EOPNOTSUPP : 0;
+                : what == "EPERM"  ? EPERM  : what == "EOPNOTSUPP" ? EOPNOTSUPP : what == "EBUSY" ? EBUSY : 0;
         return p;
     }();
     return plan;
