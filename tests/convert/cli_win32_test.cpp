@@ -95,6 +95,21 @@ TEST(CliConvert, FileHeldByAnotherProcessFailsAtOnce)
     }
 }
 
+// A device or a folder given to --in-place is wrong usage; nothing is converted.
+TEST(CliInPlace, RefusesWhatIsNoRegularFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    for (const std::string name : {"NUL", "."}) {
+        const TProgramRun run = RunCommand({"--in-place", "a.po", name}, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" +
+                               usage);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+}
+
 // Ended by TerminateProcess at moments spread over the run, most near its
 // end where the new text takes the name: the name holds the old text or the
 // new one, and is never missing, even for a moment.
