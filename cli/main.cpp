@@ -11,7 +11,9 @@
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/syserror.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -38,12 +40,27 @@ int Print(const std::string& text)
     return 1;
 }
 
+// A pipe, a device or a folder has no text to put back: written onto itself it
+// would wait for a reader or lose the result.
+void RefuseNonRegularFiles(TCommandLine& command)
+{
+    if (command.Action != TCommandLine::TAction::caInPlace)
+        return;
+    for (const std::string& file : command.Files)
+        if (NamesNonRegularFile(file)) {
+            command.Action = TCommandLine::TAction::caUsageError;
+            command.Problem = "--in-place converts regular files only, and " + file + " is not one";
+            return;
+        }
+}
+
 } // namespace
 
 int RunOrdinexConvert(const std::vector<std::string>& args)
 {
     InitConsoleProgram();
-    const TCommandLine command = ParseCommandLine(args);
+    TCommandLine command = ParseCommandLine(args);
+    RefuseNonRegularFiles(command);
     const TPositionalForms positional =
         command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
     switch (command.Action) {
@@ -64,6 +81,6 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    WriteStdErr(std::string(kProgram) + ": " + command.Problem + '\n' + kUsage);
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kUsage);
     return 2;
 }
