@@ -32,6 +32,15 @@ int ScaleValue(int value, int multiplier, int divider)
     return static_cast<int>(negative ? -quotient : quotient);
 }
 
+int ScaleFontHeight(int height, int toPixelsPerInch, int fromPixelsPerInch)
+{
+    if (fromPixelsPerInch <= 0 || toPixelsPerInch <= 0)
+        return height;
+    int points = ScaleValue(height < 0 ? -height : height, 72, fromPixelsPerInch);
+    int pixels = ScaleValue(points, toPixelsPerInch, 72);
+    return height < 0 ? -pixels : pixels;
+}
+
 // ---- size constraints ----------------------------------------------------------
 
 TClass TSizeConstraints::StaticClass()
@@ -182,7 +191,7 @@ void TControl::ChangeScale(int multiplier, int divider)
     int top = parent_ ? ScaleValue(top_, multiplier, divider) : top_;
     int width = ScaleValue(width_, multiplier, divider), height = ScaleValue(height_, multiplier, divider);
     if (!parentFont_ || !parent_)
-        font_->SetHeight(ScaleValue(font_->GetHeight(), multiplier, divider));
+        font_->SetHeight(ScaleFontHeight(font_->GetHeight(), multiplier, divider));
     SetBounds(left, top, width, height);
 }
 

@@ -35,6 +35,12 @@ bool IsAccel(int key, const std::string& caption);
 
 // value * multiplier / divider, rounded half away from zero (as the system's MulDiv).
 int ScaleValue(int value, int multiplier, int divider);
+// A font's height in pixels at another resolution: the whole points it stands for (-11
+// at 96 pixels per inch is 8 points), in pixels there (-16 at 144, -13 at 120, -21 at
+// 192), as fonts keep their size in points. Text then grows no more than the layout
+// (small sizes are drawn narrower than their height says), and scaling back gives the
+// height scaled from.
+int ScaleFontHeight(int height, int toPixelsPerInch, int fromPixelsPerInch);
 
 // Limits of a control's size; 0 is no limit.
 class TSizeConstraints : public TPersistent {
@@ -135,7 +141,8 @@ public:
 
     // Scales the control from one resolution to another (multiplier/divider, as
     // ScaleValue rounds): its position within the parent, its size, its size limits and
-    // its font unless that is the parent's; a windowed control its children too.
+    // its font unless that is the parent's (ScaleFontHeight); a windowed control its
+    // children too.
     virtual void ChangeScale(int multiplier, int divider);
 
     // This control, or for a windowed control also one of its descendants.

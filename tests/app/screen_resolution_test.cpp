@@ -1,6 +1,6 @@
 // The window at another screen resolution: the templates are meant at 96 pixels per inch,
 // and a form made for a screen of more is scaled as a whole (positions, sizes, size
-// limits, fonts) by the ratio, rounded half away from zero.
+// limits) by the ratio, rounded half away from zero, and fonts by the points they stand for.
 #include "tests/app/apptest.h"
 
 namespace {
@@ -16,7 +16,7 @@ void ExpectScaledTo144(TForm1* form)
 {
     EXPECT_EQ(form->GetPixelsPerInch(), 144);
     EXPECT_EQ(std::pair(form->GetClientWidth(), form->GetClientHeight()), std::pair(794, 207));
-    EXPECT_EQ(form->GetFont()->GetHeight(), -17);
+    EXPECT_EQ(form->GetFont()->GetHeight(), -16);
     const TPlaced placed[] = {
         {"pbProcess", {272, 150, 113, 38}},
         {"pbClose", {410, 150, 113, 38}},
@@ -30,7 +30,7 @@ void ExpectScaledTo144(TForm1* form)
         const TWSRect layer{control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()};
         EXPECT_EQ(layer, p.bounds);
         EXPECT_EQ(NativeBounds(control), p.bounds);
-        EXPECT_EQ(control->GetFont()->GetHeight(), -17) << "the form's font, scaled once";
+        EXPECT_EQ(control->GetFont()->GetHeight(), -16) << "the form's font, scaled once";
     }
     for (TQMXFilenameEdit* field : {form->feInput, form->feOutput}) {
         SCOPED_TRACE(field->GetName());
@@ -46,11 +46,11 @@ void ExpectScaledTo144(TForm1* form)
         auto* label = dynamic_cast<TLabel*>(form->FindComponent(name));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetLeft(), 18);
-        // The designed width scaled once, which the text may grow (the font's -16.5 rounds to -17).
+        // The designed width scaled once, which the text grows only as it does at 96.
         EXPECT_GE(label->GetWidth(), width);
-        EXPECT_LE(label->GetWidth(), width + width / 20 + LabelWidthSlack(width));
+        EXPECT_LE(label->GetWidth(), width + LabelWidthSlack(width));
         EXPECT_GE(NativeBounds(label).Width, NativeTextExtent(label).Width) << "the text is clipped";
-        EXPECT_EQ(NativeFont(label).Pixels, PixelsDrawnForHeight11("Tahoma") * 17 / 11);
+        EXPECT_EQ(NativeFont(label).Pixels, PixelsDrawnForHeight11("Tahoma") * 16 / 11);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(ScreenResolution, AFramePutIntoAScaledFormIsScaledToIt)
     field->SetParent(nullptr);
 }
 
-TEST(ScaleValue, RoundsHalfAwayFromZeroAsMulDiv)
+TEST(ScaleValue, RoundsHalfAwayFromZeroAsMulDivAndFontsByTheirWholePoints)
 {
     struct Case {
         int value, multiplier, divider, expected;
@@ -106,6 +106,13 @@ TEST(ScaleValue, RoundsHalfAwayFromZeroAsMulDiv)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleValue(c.value, c.multiplier, c.divider), c.expected)
+            << c.value << " * " << c.multiplier << " / " << c.divider;
+    const Case fonts[] = {
+        {-11, 144, 96, -16}, {-11, 120, 96, -13}, {-11, 192, 96, -21}, {-16, 96, 144, -11},
+        {-13, 96, 120, -11}, {-21, 96, 192, -11}, {13, 144, 96, 20},   {8, 1, 0, 8},
+    };
+    for (const Case& c : fonts)
+        EXPECT_EQ(ScaleFontHeight(c.value, c.multiplier, c.divider), c.expected)
             << c.value << " * " << c.multiplier << " / " << c.divider;
 }
 
