@@ -18,6 +18,13 @@ if [ -s "$state/display" ] && [ -s "$state/pid" ] && kill -0 "$(cat "$state/pid"
   exit 0
 fi
 rm -f "$state/display" "$state/pid"
+# A Wine server still running for the prefix has its desktop on another display (one
+# gone, or a script's own): the windows of a desktop on a server gone cannot be made, so
+# it ends first, and the next program starts one with its desktop here.
+if [ -d "$prefix" ]; then
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+fi
 setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display.new" \
   </dev/null >/dev/null 2>&1 9>&- &
 xvfb=$!
