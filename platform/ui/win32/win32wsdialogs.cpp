@@ -97,14 +97,17 @@ HFONT CreateMessageFont()
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-// The widest a line of a box's text is laid out, at the screen's resolution.
-int MaxTextWidth()
+// Pixels at 96 per inch in pixels at the screen's resolution.
+int ScreenPixels(int pixelsAt96)
 {
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return MulDiv(420, dpi > 0 ? dpi : 96, 96);
+    return MulDiv(pixelsAt96, dpi > 0 ? dpi : 96, 96);
 }
+
+// The widest a line of a box's text is laid out.
+int MaxTextWidth() { return ScreenPixels(420); }
 
 // The text with a line break put into every word wider than a line: the system's boxes
 // break lines between words only, and grow wider than the screen for a long file name.
@@ -140,7 +143,8 @@ std::wstring BreakLongWords(const std::wstring& text)
 
 // ---- the widgetset's own message dialog ----------------------------------------------
 
-constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
+// In pixels at 96 per inch, scaled to the screen's resolution when laid out.
+constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6, kIconRow = 44;
 constexpr int kButtonIdBase = 100; // control id = kButtonIdBase + index into MsgDlgButtonSpecs
 
 struct TOwnDialog {
@@ -160,15 +164,18 @@ HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD 
 void LayOut(HWND dialog, TOwnDialog& own)
 {
     const TMessageBoxRequest& request = *own.Request;
+    const int margin = ScreenPixels(kMargin), buttonWidth = ScreenPixels(kButtonWidth),
+              buttonHeight = ScreenPixels(kButtonHeight), buttonGap = ScreenPixels(kButtonGap),
+              iconSize = GetSystemMetrics(SM_CXICON), iconRow = ScreenPixels(kIconRow);
     own.Font = CreateMessageFont();
     SetWindowTextW(dialog, Wide(request.Caption).c_str());
 
-    int textLeft = kMargin;
+    int textLeft = margin;
     if (int icon = IconIdFor(request.Type)) {
-        HWND image = AddChild(dialog, L"STATIC", L"", SS_ICON, -1, {kMargin, kMargin, kMargin + 32, kMargin + 32},
-                              own.Font);
+        HWND image = AddChild(dialog, L"STATIC", L"", SS_ICON, -1,
+                              {margin, margin, margin + iconSize, margin + iconSize}, own.Font);
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(icon))), 0);
-        textLeft += 32 + kMargin;
+        textLeft += iconSize + margin;
     }
     std::wstring text = BreakLongWords(Wide(request.Text));
     RECT textBounds{0, 0, MaxTextWidth(), 0};
@@ -178,15 +185,16 @@ void LayOut(HWND dialog, TOwnDialog& own)
     SelectObject(dc, previous);
     ReleaseDC(dialog, dc);
     AddChild(dialog, L"STATIC", text.c_str(), SS_LEFT | SS_NOPREFIX, -1,
-             {textLeft, kMargin, textLeft + textBounds.right, kMargin + textBounds.bottom}, own.Font);
+             {textLeft, margin, textLeft + textBounds.right, margin + textBounds.bottom}, own.Font);
 
     std::vector<int> shown; // indexes into MsgDlgButtonSpecs
     for (std::size_t i = 0; i < std::size(MsgDlgButtonSpecs); ++i)
         if (request.Buttons.Contains(MsgDlgButtonSpecs[i].Button))
             shown.push_back(static_cast<int>(i));
-    int rowWidth = static_cast<int>(shown.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + kMargin) + kMargin;
-    int buttonsTop = std::max(kMargin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : 44) + kMargin;
+    int rowWidth = static_cast<int>(shown.size()) * (buttonWidth + buttonGap) - buttonGap;
+    int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + margin) + margin;
+    int buttonsTop =
+        std::max(margin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : iconRow) + margin;
     int left = (clientWidth - rowWidth) / 2;
     HWND first = nullptr, byDefault = nullptr;
     for (int index : shown) {
@@ -194,15 +202,15 @@ void LayOut(HWND dialog, TOwnDialog& own)
         bool isDefault = spec.Button == request.DefaultButton;
         HWND button = AddChild(dialog, L"BUTTON", Wide(spec.Caption).c_str(),
                                WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), kButtonIdBase + index,
-                               {left, buttonsTop, left + kButtonWidth, buttonsTop + kButtonHeight}, own.Font);
+                               {left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight}, own.Font);
         if (!first)
             first = button;
         if (isDefault)
             byDefault = button;
-        left += kButtonWidth + kButtonGap;
+        left += buttonWidth + buttonGap;
     }
 
-    RECT outer{0, 0, clientWidth, buttonsTop + kButtonHeight + kMargin};
+    RECT outer{0, 0, clientWidth, buttonsTop + buttonHeight + margin};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
     RECT area{};
