@@ -101,3 +101,28 @@ xdotool key Return
 sleep 0.3
 xdotool key Escape
 sleep 1
+
+# The main window at 96, 120, 144 and 192 pixels per inch (windows-main-window-<dpi>.png),
+# in a private prefix whose screen resolution (LogPixels) is set before each start, on a
+# screen as large as one of 192 pixels per inch is.
+[ "${ORDINEX_SCREENSHOTS_DPI:-yes}" = yes ] || exit 0
+dpi_prefix=$work/wine-dpi
+exec 4> "$work/display-dpi"
+Xvfb -displayfd 4 -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display-dpi" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$work/display-dpi")
+"$root/scripts/setup-wine-prefix.sh" "$dpi_prefix"
+for dpi in 96 120 144 192; do
+  "$root/cmake/toolchains/wine-run.sh" "$dpi_prefix" reg add 'HKCU\Control Panel\Desktop' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+  WINEPREFIX=$dpi_prefix wineserver -k || true
+  WINEPREFIX=$dpi_prefix wineserver -w || true
+  (cd "$work/run" && exec "$root/cmake/toolchains/wine-run.sh" "$dpi_prefix" "$windows_build/bin/Ordinex.exe" >/dev/null 2>&1) &
+  pids+=($!)
+  w=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ordinex$' | head -n1)
+  shoot "$w" "windows-main-window-$dpi.png"
+  xdotool key Escape
+  sleep 1
+done
+WINEPREFIX=$dpi_prefix wineserver -k || true

@@ -87,7 +87,7 @@ void TApplication::ShowException(const std::exception& error)
         message = known->Message;
     else if (dynamic_cast<const std::bad_alloc*>(&error))
         message = SOutOfMemory;
-    ShowMessageBox({GetTitle(), ExceptionDisplayText(message), mtError, {mbOK}});
+    ShowMessageBox(MessageBoxRequest(GetTitle(), ExceptionDisplayText(message), mtError, {mbOK}));
 }
 
 void DoneApplication()

@@ -20,6 +20,27 @@ bool IsAccel(int key, const std::string& caption)
     return false;
 }
 
+int ScaleValue(int value, int multiplier, int divider)
+{
+    if (divider == 0)
+        return value;
+    long long product = static_cast<long long>(value) * multiplier;
+    long long half = (divider < 0 ? -divider : divider) / 2;
+    bool negative = (product < 0) != (divider < 0);
+    long long magnitude = (product < 0 ? -product : product) + half;
+    long long quotient = magnitude / (divider < 0 ? -divider : divider);
+    return static_cast<int>(negative ? -quotient : quotient);
+}
+
+int ScaleFontHeight(int height, int toPixelsPerInch, int fromPixelsPerInch)
+{
+    if (fromPixelsPerInch <= 0 || toPixelsPerInch <= 0)
+        return height;
+    int points = ScaleValue(height < 0 ? -height : height, 72, fromPixelsPerInch);
+    int pixels = ScaleValue(points, toPixelsPerInch, 72);
+    return height < 0 ? -pixels : pixels;
+}
+
 // ---- size constraints ----------------------------------------------------------
 
 TClass TSizeConstraints::StaticClass()
@@ -62,6 +83,12 @@ void TSizeConstraints::SetMaxHeight(int value) { Update(maxHeight_, value); }
 void TSizeConstraints::SetMaxWidth(int value) { Update(maxWidth_, value); }
 void TSizeConstraints::SetMinHeight(int value) { Update(minHeight_, value); }
 void TSizeConstraints::SetMinWidth(int value) { Update(minWidth_, value); }
+
+void TSizeConstraints::ChangeScale(int multiplier, int divider)
+{
+    for (int* field : {&maxHeight_, &maxWidth_, &minHeight_, &minWidth_})
+        *field = ScaleValue(*field, multiplier, divider);
+}
 
 void TSizeConstraints::Constrain(int& width, int& height) const
 {
@@ -153,6 +180,19 @@ void TControl::ApplyBounds(int left, int top, int width, int height)
         native_->SetBounds({left, top, width, height});
     if (resized)
         BoundsResized();
+}
+
+void TControl::ChangeScale(int multiplier, int divider)
+{
+    constraints_->ChangeScale(multiplier, divider);
+    // A window's place is on the screen, which the form decides; a control's in its parent.
+    // Taken before the font changes, which may resize a control that fits its text.
+    int left = parent_ ? ScaleValue(left_, multiplier, divider) : left_;
+    int top = parent_ ? ScaleValue(top_, multiplier, divider) : top_;
+    int width = ScaleValue(width_, multiplier, divider), height = ScaleValue(height_, multiplier, divider);
+    if (!parentFont_ || !parent_)
+        font_->SetHeight(ScaleFontHeight(font_->GetHeight(), multiplier, divider));
+    SetBounds(left, top, width, height);
 }
 
 void TControl::BoundsResized()
@@ -555,7 +595,26 @@ void TWinControl::UpdateShowing()
 
 void TWinControl::BoundsResized()
 {
-    for (std::size_t i = 0; i < controls_.size(); ++i)
-        controls_[i]->AnchorToParent(GetClientWidth(), GetClientHeight());
+    if (!scaling_)
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            controls_[i]->AnchorToParent(GetClientWidth(), GetClientHeight());
     TControl::BoundsResized();
+}
+
+void TWinControl::ChangeScale(int multiplier, int divider)
+{
+    if (multiplier == divider)
+        return;
+    scaling_ = true;
+    try {
+        TControl::ChangeScale(multiplier, divider);
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            controls_[i]->ChangeScale(multiplier, divider);
+    } catch (...) {
+        scaling_ = false;
+        throw;
+    }
+    scaling_ = false;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->UpdateAnchorRules();
 }

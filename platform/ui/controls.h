@@ -33,6 +33,15 @@ using TShiftState = TSet<TShiftStateFlag>;
 // Whether caption marks key ('A'..'Z', '0'..'9') as its accelerator: "&Open" marks 'O'.
 bool IsAccel(int key, const std::string& caption);
 
+// value * multiplier / divider, rounded half away from zero (as the system's MulDiv).
+int ScaleValue(int value, int multiplier, int divider);
+// A font's height in pixels at another resolution: the whole points it stands for (-11
+// at 96 pixels per inch is 8 points), in pixels there (-16 at 144, -13 at 120, -21 at
+// 192), as fonts keep their size in points. Text then grows no more than the layout
+// (small sizes are drawn narrower than their height says), and scaling back gives the
+// height scaled from.
+int ScaleFontHeight(int height, int toPixelsPerInch, int fromPixelsPerInch);
+
 // Limits of a control's size; 0 is no limit.
 class TSizeConstraints : public TPersistent {
 public:
@@ -50,6 +59,8 @@ public:
     void SetMinWidth(int value);
 
     void Constrain(int& width, int& height) const;
+    // Scales the limits, without a change notification (the control scales its bounds next).
+    void ChangeScale(int multiplier, int divider);
 
     TNotifyEvent OnChange;
 
@@ -128,6 +139,12 @@ public:
     // Fires OnClick; the layer calls it for clicks and keys, guarded.
     virtual void Click();
 
+    // Scales the control from one resolution to another (multiplier/divider, as
+    // ScaleValue rounds): its position within the parent, its size, its size limits and
+    // its font unless that is the parent's (ScaleFontHeight); a windowed control its
+    // children too.
+    virtual void ChangeScale(int multiplier, int divider);
+
     // This control, or for a windowed control also one of its descendants.
     virtual bool ContainsControl(const TControl* control) const { return control == this; }
 
@@ -179,6 +196,7 @@ protected:
     bool WSDialogKey(const TWSKey&) override { return false; }
     bool WSWantsDialogKey(const TWSKey&) override { return false; }
     void WSFileDropped(const std::string&) override {}
+    void WSDpiChanged(int, const TWSRect&) override {}
 
     bool visible_ = true;
     bool showing_ = false;
@@ -225,6 +243,7 @@ public:
     void SetTabOrder(int order);
     bool GetTabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
+    void ChangeScale(int multiplier, int divider) override;
     // The windowed children in Tab order.
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
 
@@ -243,8 +262,9 @@ protected:
     virtual void ShowingChanged() {}
     virtual void DoEnter();
     virtual void DoExit();
-    // After the enter events of a move by Tab or Shift+Tab that ended on this control.
-    virtual void EnteredByTab() {}
+    // After the enter events of a move from the keyboard (Tab, Shift+Tab or a label's
+    // accelerator) that ended on this control.
+    virtual void EnteredByKeyboard() {}
 
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
@@ -264,6 +284,7 @@ private:
     void RenumberTabList();
     void TabChainChanged();
 
+    bool scaling_ = false; // children keep their places until they are scaled themselves
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     int tabOrder_ = 0;

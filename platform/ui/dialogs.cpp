@@ -3,6 +3,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/ws/wsdialogs.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace {
 
 TMessageBoxHook& MessageBoxHook()
@@ -15,6 +18,31 @@ TFileDialogHook& FileDialogHook()
 {
     static TFileDialogHook hook;
     return hook;
+}
+
+constexpr std::size_t kMaxLineCharacters = 260, kMaxLines = 10;
+constexpr std::string_view kEllipsis = "\u2026";
+
+// The byte offsets at which the UTF-8 characters of line start.
+std::vector<std::size_t> CharacterStarts(std::string_view line)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    return starts;
+}
+
+std::string ShortenLine(std::string_view line)
+{
+    std::vector<std::size_t> starts = CharacterStarts(line);
+    if (starts.size() <= kMaxLineCharacters)
+        return std::string(line);
+    constexpr std::size_t keep = kMaxLineCharacters / 2;
+    std::string shortened(line.substr(0, starts[keep]));
+    shortened += kEllipsis;
+    shortened += line.substr(starts[starts.size() - keep]);
+    return shortened;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -40,6 +68,56 @@ TModalResult ShowMessageBox(const TMessageBoxRequest& request)
     return WSDialogs().ShowMessageBox(request);
 }
 
+std::string FitMessageText(const std::string& text)
+{
+    // Lines end at LF, CR LF or CR; each keeps its own ending.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(ShortenLine(std::string_view(text).substr(start)));
+            break;
+        }
+        std::size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        lines.push_back(ShortenLine(std::string_view(text).substr(start, end - start)) + text.substr(end, next - end));
+        start = next;
+    }
+    if (lines.size() > kMaxLines) {
+        constexpr std::size_t head = kMaxLines / 2, tail = kMaxLines - head - 1;
+        std::string ending = lines[head - 1].ends_with("\r\n") ? "\r\n" : lines[head - 1].substr(lines[head - 1].size() - 1);
+        std::vector<std::string> kept(lines.begin(), lines.begin() + head);
+        kept.push_back(std::string(kEllipsis) + ending);
+        kept.insert(kept.end(), lines.end() - static_cast<std::ptrdiff_t>(tail), lines.end());
+        lines = std::move(kept);
+    }
+    std::string fitted;
+    for (const std::string& line : lines)
+        fitted += line;
+    return fitted;
+}
+
+TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                     TMsgDlgButtons buttons)
+{
+    TMessageBoxRequest request{caption, FitMessageText(text), type, buttons.Empty() ? TMsgDlgButtons{mbOK} : buttons};
+    auto first = [&request](std::initializer_list<TMsgDlgBtn> candidates) -> const TMsgDlgButtonSpec* {
+        for (TMsgDlgBtn b : candidates)
+            if (request.Buttons.Contains(b))
+                for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs)
+                    if (spec.Button == b)
+                        return &spec;
+        return nullptr;
+    };
+    const TMsgDlgButtonSpec* byDefault = first({mbOK, mbYes, mbRetry});
+    for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs)
+        if (!byDefault && request.Buttons.Contains(spec.Button))
+            byDefault = &spec;
+    request.DefaultButton = byDefault->Button;
+    const TMsgDlgButtonSpec* escape = first({mbCancel, mbNo, mbOK});
+    request.EscapeResult = escape ? escape->Result : mrCancel;
+    return request;
+}
+
 std::string MessageDlgCaption(TMsgDlgType type)
 {
     switch (type) {
@@ -57,9 +135,24 @@ std::string MessageDlgCaption(TMsgDlgType type)
     return Application ? Application->GetTitle() : std::string();
 }
 
+TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                     TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
+{
+    TMessageBoxRequest request = MessageBoxRequest(caption, text, type, buttons);
+    if (request.Buttons.Contains(defaultButton))
+        request.DefaultButton = defaultButton;
+    return request;
+}
+
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/)
 {
-    return ShowMessageBox({MessageDlgCaption(type), text, type, buttons});
+    return ShowMessageBox(MessageBoxRequest(MessageDlgCaption(type), text, type, buttons));
+}
+
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/,
+                        TMsgDlgBtn defaultButton)
+{
+    return ShowMessageBox(MessageBoxRequest(MessageDlgCaption(type), text, type, buttons, defaultButton));
 }
 
 // ---- file dialogs ---------------------------------------------------------------

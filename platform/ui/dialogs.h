@@ -15,6 +15,9 @@
 // or "Confirm" by type, the application title for mtCustom; returns the modal
 // result of the button pressed.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+// The same with the button that has the focus and takes Enter (when it is one of buttons).
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                        TMsgDlgBtn defaultButton);
 
 // Test seam: while a hook is set, message boxes (MessageDlg and the application's
 // error box) are not shown; the hook sees each request and returns the result.
@@ -25,6 +28,21 @@ void SetMessageBoxHook(TMessageBoxHook hook);
 // Shows a message box through the hook when one is set, otherwise for real; the
 // application's error box goes through here too.
 TModalResult ShowMessageBox(const TMessageBoxRequest& request);
+
+// What MessageDlg and the error box ask for: the buttons (OK when none), the default
+// button (OK, else Yes, else Retry, else the first shown), the result of Esc and the
+// close box (Cancel, else No, else OK, else mrCancel as the close box of any window) and
+// the text as FitMessageText makes it.
+TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                     TMsgDlgButtons buttons);
+TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::string& text, TMsgDlgType type,
+                                     TMsgDlgButtons buttons, TMsgDlgBtn defaultButton);
+
+// The text made to fit a box on the screen: a line of more than 260 characters keeps its
+// first and last 130 with an ellipsis between (a long file name keeps its folder's start
+// and its own name), and of more than 10 lines the first 5 and the last 4 stay around a
+// line holding the ellipsis. Characters are UTF-8 sequences, never cut.
+std::string FitMessageText(const std::string& text);
 
 // The caption MessageDlg gives a message type: "Warning", "Error", "Information",
 // "Confirm"; for mtCustom the application title.

@@ -48,7 +48,7 @@ void TCustomForm::UpdateTabChain()
         return;
     std::vector<TWSControl*> chain;
     for (TWinControl* control : TabSequence())
-        if (control->GetTabStop() && control->Native())
+        if (control->Native())
             chain.push_back(control->Native());
     NativeAs<TWSWindow>()->SetTabChain(chain);
 }
@@ -101,7 +101,7 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
         entered.push_back(c);
     // A container given the focus from inside itself (a label's accelerator, SetFocus) is
     // entered again, so that it can hand the focus on; Tab and Shift+Tab only pass it.
-    const bool byTab = focusReason_ != TWSFocusReason::Other;
+    const bool byTab = focusReason_ == TWSFocusReason::Tab || focusReason_ == TWSFocusReason::Backtab;
     if (entered.empty() && target != this && !byTab)
         entered.push_back(target);
 
@@ -117,8 +117,8 @@ void TCustomForm::FocusControlChanged(TWinControl* target)
         if (activeControl_ != target)
             return;
     }
-    if (byTab)
-        SafeDispatch(target, [target] { target->EnteredByTab(); });
+    if (focusReason_ != TWSFocusReason::Other)
+        SafeDispatch(target, [target] { target->EnteredByKeyboard(); });
 }
 
 void TCustomForm::ControlRemoved(TControl* control)

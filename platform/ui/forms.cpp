@@ -140,9 +140,11 @@ void TCustomForm::PlaceOnScreen()
     default:
         return;
     }
+    // The outer frame is centred, its caption and borders included; Left and Top place it.
     TWSRect area = WSForms().Application().WorkArea();
-    int left = std::max(area.Left, area.Left + (area.Width - GetWidth()) / 2);
-    int top = std::max(area.Top, area.Top + (area.Height - GetHeight()) / 2);
+    TWSSize frame = NativeAs<TWSWindow>()->FrameSize();
+    int left = std::max(area.Left, area.Left + (area.Width - frame.Width) / 2);
+    int top = std::max(area.Top, area.Top + (area.Height - frame.Height) / 2);
     SetBounds(left, top, GetWidth(), GetHeight());
 }
 
@@ -168,6 +170,34 @@ void TCustomForm::InitNative()
 {
     TWinControl::InitNative();
     NativeAs<TWSWindow>()->SetBorderStyle(borderStyle_);
+    // Scaled before the controls' natives are made, so that they are made at their size.
+    int screen = NativeAs<TWSWindow>()->PixelsPerInch();
+    if (screen > 0 && pixelsPerInch_ > 0 && screen != pixelsPerInch_)
+        ChangeScale(screen, pixelsPerInch_);
+}
+
+void TCustomForm::SetPixelsPerInch(int value)
+{
+    if (value > 0)
+        pixelsPerInch_ = value;
+}
+
+void TCustomForm::ChangeScale(int multiplier, int divider)
+{
+    if (multiplier == divider)
+        return;
+    TWinControl::ChangeScale(multiplier, divider);
+    pixelsPerInch_ = ScaleValue(pixelsPerInch_, multiplier, divider);
+    textHeight_ = ScaleValue(textHeight_, multiplier, divider);
+}
+
+void TCustomForm::WSDpiChanged(int pixelsPerInch, const TWSRect& suggested)
+{
+    SafeDispatch(this, [&] {
+        if (pixelsPerInch > 0 && pixelsPerInch != pixelsPerInch_)
+            ChangeScale(pixelsPerInch, pixelsPerInch_);
+        SetBounds(suggested.Left, suggested.Top, GetWidth(), GetHeight());
+    });
 }
 
 void TCustomForm::CreateHandle()
@@ -204,4 +234,20 @@ void TFrame::AfterConstruction()
 {
     TWinControl::AfterConstruction();
     InitInheritedComponent(this, TFrame::StaticClass());
+}
+
+void TFrame::SetParent(TWinControl* parent)
+{
+    TWinControl::SetParent(parent);
+    const TCustomForm* form = GetParentForm(this);
+    if (form && form->GetPixelsPerInch() != pixelsPerInch_)
+        ChangeScale(form->GetPixelsPerInch(), pixelsPerInch_);
+}
+
+void TFrame::ChangeScale(int multiplier, int divider)
+{
+    if (multiplier == divider)
+        return;
+    TWinControl::ChangeScale(multiplier, divider);
+    pixelsPerInch_ = ScaleValue(pixelsPerInch_, multiplier, divider);
 }

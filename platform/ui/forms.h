@@ -39,8 +39,12 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     bool GetOldCreateOrder() const { return oldCreateOrder_; }
     void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+    // The resolution the form's pixels are meant at: the template's (96) until the window
+    // is made, which scales the form to its screen's; a move to a screen of another
+    // resolution scales it again.
     int GetPixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    void SetPixelsPerInch(int value);
+    void ChangeScale(int multiplier, int divider) override;
     int GetTextHeight() const { return textHeight_; }
     void SetTextHeight(int value) { textHeight_ = value; }
     int GetModalResult() const { return modalResult_; }
@@ -93,6 +97,7 @@ protected:
     void WSCloseRequested() override;
     bool WSDialogKey(const TWSKey& key) override;
     bool WSWantsDialogKey(const TWSKey& key) override;
+    void WSDpiChanged(int pixelsPerInch, const TWSRect& suggested) override;
 
 private:
     void PlaceOnScreen();
@@ -121,13 +126,21 @@ public:
     TClass ClassType() const override { return StaticClass(); }
 };
 
-// A container built from the templates of its class chain, placed into forms.
+// A container built from the templates of its class chain, placed into forms. Its
+// templates are meant at 96 pixels per inch: put into a form of another resolution, it
+// is scaled to the form's.
 class TFrame : public TWinControl {
 public:
     explicit TFrame(TComponent* owner);
     static TClass StaticClass();
     TClass ClassType() const override { return StaticClass(); }
     void AfterConstruction() override;
+    void SetParent(TWinControl* parent) override;
+    void ChangeScale(int multiplier, int divider) override;
+    int PixelsPerInch() const { return pixelsPerInch_; }
+
+private:
+    int pixelsPerInch_ = 96;
 };
 
 // The form a control sits in (the control itself when it is a form); nullptr when none.

@@ -92,6 +92,14 @@ void TLabel::SetBounds(int left, int top, int width, int height)
     TControl::SetBounds(left, top, width, height);
 }
 
+void TLabel::ChangeScale(int multiplier, int divider)
+{
+    // The width grown to the text (in the parent's font, maybe scaled already) is no design.
+    int width = ScaleValue(designWidth_, multiplier, divider), height = ScaleValue(designHeight_, multiplier, divider);
+    TControl::ChangeScale(multiplier, divider);
+    SetBounds(GetLeft(), GetTop(), width, height);
+}
+
 void TLabel::AdjustSize()
 {
     if (!autoSize_ || !Native())
@@ -106,7 +114,8 @@ bool TLabel::DialogKey(const TWSKey& key, bool, bool perform)
         !focusControl_->CanFocus())
         return false;
     if (perform)
-        focusControl_->SetFocus();
+        if (TCustomForm* form = GetParentForm(focusControl_))
+            form->FocusControl(focusControl_, TWSFocusReason::Accelerator);
     return true;
 }
 
@@ -263,7 +272,7 @@ void TEdit::TextChanged()
         SafeDispatch(this, [this] { Change(); });
 }
 
-void TEdit::EnteredByTab()
+void TEdit::EnteredByKeyboard()
 {
     if (Native())
         NativeAs<TWSEdit>()->SelectAll();

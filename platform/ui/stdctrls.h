@@ -20,6 +20,8 @@ public:
     void SetFocusControl(TWinControl* control);
 
     void SetBounds(int left, int top, int width, int height) override;
+    // Scales the designed size, which the text's size then grows as ever.
+    void ChangeScale(int multiplier, int divider) override;
     void Notification(TComponent* component, TOperation operation) override;
 
 protected:
@@ -75,7 +77,8 @@ private:
 };
 
 // A one-line edit. OnChange fires when the text changes, by typing or by SetText with a
-// different text. Tab and Shift+Tab into it select its text; a local file dropped onto
+// different text. Tab and Shift+Tab into it, and a label's accelerator, select its text
+// (typing then replaces it, as in the system's dialogs); a local file dropped onto
 // it replaces the text with the file's path, as if typed.
 class TEdit : public TWinControl {
 public:
@@ -93,7 +96,7 @@ protected:
     std::unique_ptr<TWSControl> CreateNative(TWSControl* parent) override;
     void InitNative() override;
     void TextChanged() override;
-    void EnteredByTab() override;
+    void EnteredByKeyboard() override;
     void WSTextEdited(const std::string& text) override;
     void WSFileDropped(const std::string& path) override;
 

@@ -74,6 +74,10 @@ private:
     TTaskDialogAnswers taskDialogs_;
 };
 
+// Every control of the window (and the window) where 1.5 times the template puts it, in
+// the layer's values and on the natives: what a screen of 144 pixels per inch shows.
+void ExpectScaledTo144(TForm1* form);
+
 // Form1 made by the application as the program makes it, shown and active, in a scratch
 // working folder that holds the catalogue as default.po.
 class MainWindowTest : public ::testing::Test {

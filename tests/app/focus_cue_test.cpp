@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, TheDefaultLookReturnsToProcessWhenNoButtonHasTheFocus)
     }
 }
 
-TEST_F(MainWindowTest, TabAndShiftTabIntoAnEditSelectItsText)
+TEST_F(MainWindowTest, TabShiftTabAndTheLabelsAcceleratorsIntoAnEditSelectItsText)
 {
     struct Case {
         const char* what;
@@ -87,8 +87,8 @@ TEST_F(MainWindowTest, TabAndShiftTabIntoAnEditSelectItsText)
         {"Tab from Close", Form1->pbClose, Qt::Key_Tab, Form1->feOutput, "output.po"},
         {"Tab round from the last button", Form1->feOutput->pbBrowse, Qt::Key_Tab, Form1->feInput, "default.po"},
         {"Shift+Tab from the button", Form1->feOutput->pbBrowse, Qt::Key_Backtab, Form1->feOutput, "output.po"},
-        {"Alt+I", Form1->pbProcess, Qt::Key_I, Form1->feInput, ""},
-        {"Alt+O", Form1->pbProcess, Qt::Key_O, Form1->feOutput, ""},
+        {"Alt+I", Form1->pbProcess, Qt::Key_I, Form1->feInput, "default.po"},
+        {"Alt+O", Form1->pbProcess, Qt::Key_O, Form1->feOutput, "output.po"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

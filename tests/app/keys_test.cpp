@@ -1,5 +1,5 @@
 // The window driven from the keyboard: Enter in either field and Alt+P run Process,
-// Alt+I and Alt+O go to the fields, and Tab runs input, Process, Close, output and round.
+// Alt+I and Alt+O go to the fields and select their text, and Tab runs input, Process, Close, output and round.
 #include "tests/app/apptest.h"
 
 #include <filesystem>
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, EnterInEitherFieldProcessesAndReportsSuccessOnce)
     }
 }
 
-TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
+TEST_F(MainWindowTest, AltIAndAltOSelectTheirFieldsTextSoThatTypingReplacesIt)
 {
     struct Case {
         int key;
@@ -73,11 +73,10 @@ TEST_F(MainWindowTest, AltIAndAltOPutTheCaretInTheirFieldsEdit)
         FocusOn(c.from);
         PressKey(c.key, {ssAlt});
         EXPECT_EQ(Focused(), c.to);
-        // The caret is there: typing goes into the field.
-        PressKey(kEndKey);
-        TypeText("x");
+        // The field's text is selected, as the system's dialogs do: typing replaces it.
+        TypeText("x.po");
         auto* field = static_cast<TQMXFilenameEdit*>(c.to->GetParent());
-        EXPECT_EQ(field->GetFilename().back(), 'x');
+        EXPECT_EQ(field->GetFilename(), "x.po");
         field->SetFilename(field == Form1->feInput ? "default.po" : "output.po");
     }
     EXPECT_TRUE(messages.All().empty());

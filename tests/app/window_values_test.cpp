@@ -160,13 +160,17 @@ TEST_F(MainWindowTest, TheWindowIsAFixedDialogCentredOnTheScreenWithTheTitleAsCa
     EXPECT_EQ(drawn.Family, "Tahoma");
     EXPECT_EQ(drawn.Pixels, 11);
 
-    // Centred: the window is placed by its client area (the frame a desktop adds is not
-    // known before it is mapped), as far from the work area's left as from its right.
+    // Centred as a person sees it: the outer frame where the toolkit draws one (Win32),
+    // the client area where none is known (Qt), as far from the work area's left as from
+    // its right and from its top as from its bottom.
     const TWSRect area = WSForms().Application().WorkArea();
-    const int right = shown.Left + shown.Width, bottom = shown.Top + shown.Height;
-    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(shown.Left, shown.Top));
-    EXPECT_LE(std::abs((shown.Left - area.Left) - (area.Left + area.Width - right)), 1) << shown.Left;
-    EXPECT_LE(std::abs((shown.Top - area.Top) - (area.Top + area.Height - bottom)), 1) << shown.Top;
+    const TWSRect outer = NativeOuterBounds(Form1);
+    const int right = outer.Left + outer.Width, bottom = outer.Top + outer.Height;
+    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(outer.Left, outer.Top));
+    EXPECT_LE(std::abs((outer.Left - area.Left) - (area.Left + area.Width - right)), 1) << outer.Left;
+    EXPECT_LE(std::abs((outer.Top - area.Top) - (area.Top + area.Height - bottom)), 1) << outer.Top;
+    EXPECT_GE(outer.Width, shown.Width);
+    EXPECT_GE(outer.Height, shown.Height);
     EXPECT_NE(std::pair(shown.Left, shown.Top), std::pair(205, 316)) << "the stored position";
 }
 

@@ -194,4 +194,85 @@ TEST(MessageDlgShown, HelpDoesNotCloseTheBox)
     EXPECT_EQ(shows, 2);
 }
 
+
+
+// The layer, not the widgetset, picks the button Enter presses and what Esc answers.
+TEST(MessageBoxRequest, DefaultButtonAndEscapeResultAreTheLayers)
+{
+    struct Case {
+        TMsgDlgButtons buttons;
+        TMsgDlgBtn byDefault;
+        TModalResult escape;
+    };
+    const Case cases[] = {
+        {{}, mbOK, mrOk}, // no buttons: OK
+        {{mbOK}, mbOK, mrOk},
+        {{mbOK, mbCancel}, mbOK, mrCancel},
+        {{mbYes, mbNo}, mbYes, mrNo},
+        {{mbYes, mbNo, mbCancel}, mbYes, mrCancel},
+        {{mbAbort, mbRetry, mbIgnore}, mbRetry, mrCancel},
+        {{mbRetry, mbCancel}, mbRetry, mrCancel},
+        {{mbAbort, mbIgnore}, mbAbort, mrCancel},
+        {{mbIgnore, mbHelp}, mbIgnore, mrCancel},
+        {{mbNoToAll, mbYesToAll}, mbNoToAll, mrCancel},
+    };
+    for (const Case& c : cases) {
+        HookedBoxes boxes(mrOk);
+        MessageDlg("Replace it?", mtConfirmation, c.buttons, 0);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_FALSE(boxes.seen[0].Buttons.Empty());
+        EXPECT_EQ(boxes.seen[0].DefaultButton, c.byDefault) << c.buttons.Bits();
+        EXPECT_EQ(boxes.seen[0].EscapeResult, c.escape) << c.buttons.Bits();
+    }
+    // One asked for, when the box has it.
+    HookedBoxes boxes(mrOk);
+    MessageDlg("Replace it?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0, mbNo);
+    MessageDlg("Replace it?", mtConfirmation, {mbYes, mbNo}, 0, mbCancel);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].DefaultButton, mbNo);
+    EXPECT_EQ(boxes.seen[1].DefaultButton, mbYes);
+}
+
+TEST(FitMessageText, ALongLineKeepsItsStartAndEndAndManyLinesTheFirstAndLast)
+{
+    const std::string ellipsis = "\u2026";
+    const std::string name = "/home/me/" + std::string(6000, 'n') + "/de.po";
+    const std::string line = "Cannot open file \"" + name + "\". No such file or directory.";
+    const std::string fitted = FitMessageText(line);
+    EXPECT_LT(fitted.size(), 300u * 3);
+    EXPECT_TRUE(fitted.starts_with("Cannot open file \"/home/me/nnn")) << fitted;
+    EXPECT_TRUE(fitted.ends_with("nnn/de.po\". No such file or directory.")) << fitted;
+    EXPECT_NE(fitted.find(ellipsis), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string text, expected;
+    };
+    std::string many, manyFitted;
+    for (int i = 1; i <= 12; ++i)
+        many += "line " + std::to_string(i) + (i < 12 ? "\r\n" : "");
+    manyFitted = "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n" + ellipsis + "\r\nline 9\r\nline 10\r\nline 11\r\nline 12";
+    std::string wide; // two-byte characters, never cut in two
+    for (int i = 0; i < 300; ++i)
+        wide += "\u00e4";
+    const Case cases[] = {
+        {"short", "Translation file processed OK.", "Translation file processed OK."},
+        {"260 characters", std::string(260, 'a'), std::string(260, 'a')},
+        {"261 characters", std::string(261, 'a'), std::string(130, 'a') + ellipsis + std::string(130, 'a')},
+        {"each line by itself", std::string(300, 'a') + "\n" + std::string(300, 'b'),
+         std::string(130, 'a') + ellipsis + std::string(130, 'a') + "\n" + std::string(130, 'b') + ellipsis +
+             std::string(130, 'b')},
+        {"ten lines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10"},
+        {"twelve lines", many, manyFitted},
+        {"UTF-8", wide, [&] {
+             std::string half;
+             for (int i = 0; i < 130; ++i)
+                 half += "\u00e4";
+             return half + ellipsis + half;
+         }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitMessageText(c.text), c.expected) << c.what;
+}
+
 } // namespace

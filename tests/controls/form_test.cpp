@@ -38,21 +38,27 @@ TEST_F(FormTest, FirstShownWhereItsPositionSays)
     struct Case {
         const char* name;
         const char* settings;
-        int left, top;
+        bool centred;
+        int left, top; // designed
     };
     const Case cases[] = {
-        {"no position of its own: the base form's centred one",
-         "ClientWidth = 300\nClientHeight = 100\n",
-         screen.Left + (screen.Width - 300) / 2, screen.Top + (screen.Height - 100) / 2},
-        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", 10, 20},
+        {"no position of its own: the base form's centred one", "ClientWidth = 300\nClientHeight = 100\n", true, 0, 0},
+        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", false,
+         10, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = MakeForm(c.settings);
         ShowActive(form.get());
-        EXPECT_EQ(form->GetLeft(), c.left);
-        EXPECT_EQ(form->GetTop(), c.top);
-        EXPECT_EQ(NativeBounds(form.get()), (TWSRect{c.left, c.top, 300, 100}));
+        // Left and Top place what the person sees: the outer frame, caption and borders included.
+        const TWSRect outer = NativeOuterBounds(form.get());
+        int left = c.centred ? screen.Left + (screen.Width - outer.Width) / 2 : c.left;
+        int top = c.centred ? screen.Top + (screen.Height - outer.Height) / 2 : c.top;
+        EXPECT_EQ(std::pair(outer.Left, outer.Top), std::pair(left, top));
+        EXPECT_EQ(std::pair(form->GetLeft(), form->GetTop()), std::pair(left, top));
+        EXPECT_EQ(NativeBounds(form.get()), (TWSRect{left, top, 300, 100}));
+        EXPECT_GE(outer.Width, 300);
+        EXPECT_GE(outer.Height, 100);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Set-up before the application starts (the toolkit's platform for the tests).
 void PrepareNativeTesting();
@@ -24,6 +25,9 @@ void PressKey(int key, TShiftState shift = {});
 void TypeText(const std::string& text);
 // Replaces the text of the edit that has the focus, by selecting it all and typing.
 void ReplaceFocusedText(const std::string& text);
+// Puts the text on the system's clipboard and pastes it where the keyboard focus is, as
+// Ctrl+V does (on Win32 the WM_PASTE that the edit sends itself for it).
+void PasteText(const std::string& text);
 // A left click in the middle of the control's native.
 void ClickOn(TControl* control);
 // Delivers what is pending in the event queue.
@@ -37,6 +41,10 @@ TWinControl* NativeFocusedControl(TCustomForm* form);
 // The native's bounds: within its parent's client area, or for a form the window's
 // place with the client area's size.
 TWSRect NativeBounds(TControl* control);
+// What a person sees of the form's window on the screen: the outer frame where the
+// toolkit draws one (Win32), the client area where a window manager would add it (Qt,
+// with no window manager on the test platforms).
+TWSRect NativeOuterBounds(TCustomForm* form);
 bool NativeVisible(TControl* control);
 // A window's caption or an edit's text, as the native shows it.
 std::string NativeText(TControl* control);
@@ -44,6 +52,10 @@ std::string NativeText(TControl* control);
 // mark not drawn ("&Open" shows "Open", "&&" an ampersand); a button's caption as given;
 // an edit's text; a window's caption.
 std::string NativeShownText(TControl* control);
+// The parent's windowed children in the toolkit's own order of them, which assistive
+// tools follow: the stacking of sibling windows (Win32), the order of a widget's
+// children (Qt).
+std::vector<TWinControl*> NativeChildOrder(TWinControl* parent);
 // Whether the control's native sits directly in the parent's native.
 bool NativeIsChildOf(TControl* control, TWinControl* parent);
 // Whether the button is drawn as its window's default button.
@@ -116,3 +128,7 @@ std::optional<TModalWindow> ActiveModalWindow();
 void CloseActiveModalWindow();
 // Cancels it, as its Cancel button or Esc does.
 void CancelActiveModalWindow();
+// Presses and releases vkReturn or vkEscape where the modal window's keyboard focus is.
+void PressKeyInActiveModalWindow(int key);
+// The outer bounds of the modal window shown now, on the screen.
+TWSRect ActiveModalWindowBounds();

@@ -6,6 +6,7 @@
 #include "platform/ui/qt/qtnativetesting.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -78,6 +79,22 @@ void TypeText(const std::string& text)
         QTest::keyClicks(target, QString::fromStdString(text));
 }
 
+void PasteText(const std::string& text)
+{
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    PressKey('V', {ssCtrl});
+}
+
+std::vector<TWinControl*> NativeChildOrder(TWinControl* parent)
+{
+    std::vector<TWinControl*> order;
+    for (QObject* object : Widget(parent)->children())
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i)); child && Widget(child) == object)
+                order.push_back(child);
+    return order;
+}
+
 void ReplaceFocusedText(const std::string& text)
 {
     PressKey('A', {ssCtrl});
@@ -111,6 +128,12 @@ TWSRect NativeBounds(TControl* control)
         return {widget->x(), widget->y(), widget->width(), widget->height()};
     QRect r = widget->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
+}
+
+TWSRect NativeOuterBounds(TCustomForm* form)
+{
+    const QWidget* window = Widget(form);
+    return {window->x(), window->y(), window->width(), window->height()};
 }
 
 bool NativeVisible(TControl* control) { return Widget(control)->isVisible(); }
@@ -228,6 +251,26 @@ void CancelActiveModalWindow()
 {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
         dialog->reject();
+}
+
+void PressKeyInActiveModalWindow(int key)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    QWidget* target = QApplication::focusWidget() && modal->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : modal;
+    QTest::keyClick(target, key == vkEscape ? Qt::Key_Escape : Qt::Key_Return);
+}
+
+TWSRect ActiveModalWindowBounds()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return {};
+    QRect r = modal->frameGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 void CloseActiveModalWindow()

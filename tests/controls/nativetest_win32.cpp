@@ -10,7 +10,9 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,37 @@ void TypeText(const std::string& text)
     ProcessEvents();
 }
 
+void PasteText(const std::string& text)
+{
+    HWND target = FocusTarget();
+    if (!target)
+        return;
+    std::wstring wide = Wide(text);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(block), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    if (!OpenClipboard(target)) {
+        GlobalFree(block);
+        ADD_FAILURE() << "the clipboard cannot be opened";
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, block); // the system's now
+    CloseClipboard();
+    SendMessageW(target, WM_PASTE, 0, 0); // what the edit's Ctrl+V sends itself
+    ProcessEvents();
+}
+
+std::vector<TWinControl*> NativeChildOrder(TWinControl* parent)
+{
+    std::vector<TWinControl*> order;
+    for (HWND w = GetWindow(Window(parent), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i)); child && Window(child) == w)
+                order.push_back(child);
+    return order;
+}
+
 void ReplaceFocusedText(const std::string& text)
 {
     if (HWND target = FocusTarget())
@@ -187,6 +220,13 @@ TWSRect NativeBounds(TControl* control)
     if (!(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD))
         return {outer.left, outer.top, client.right, client.bottom};
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&outer), 2);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+TWSRect NativeOuterBounds(TCustomForm* form)
+{
+    RECT outer;
+    GetWindowRect(Window(form), &outer);
     return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
@@ -336,6 +376,28 @@ void CancelActiveModalWindow()
 {
     if (HWND dialog = ShownDialog())
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void PressKeyInActiveModalWindow(int key)
+{
+    HWND dialog = ShownDialog();
+    if (!dialog)
+        return;
+    HWND focus = GetFocus();
+    HWND target = focus && IsChild(dialog, focus) ? focus : dialog;
+    auto code = static_cast<WPARAM>(key == vkEscape ? VK_ESCAPE : VK_RETURN);
+    LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(code), 0)) << 16);
+    PostMessageW(target, WM_KEYDOWN, code, down);
+    PostMessageW(target, WM_KEYUP, code, down | (1 << 30) | static_cast<LPARAM>(1u << 31));
+}
+
+TWSRect ActiveModalWindowBounds()
+{
+    HWND dialog = ShownDialog();
+    RECT r{};
+    if (dialog)
+        GetWindowRect(dialog, &r);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 void CloseActiveModalWindow()

@@ -260,6 +260,20 @@ TEST(CliCallFailsInPlace, CopyLeftByAnEarlierRunStays)
     EXPECT_EQ(ReadFile(dir / ".in.po.ordinex-old"), "older text\n");
 }
 
+// The folder is flushed after the rename, so that the new name outlasts a crash: a
+// failure there is reported, the new content already under the name.
+TEST(CliFolderFlush, AFailureAfterTheRenameIsReported)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    // The first fsync is the new file's, the second the folder's.
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "fsync:2:EIO"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + dir.Path() + "/out.po: Stream write error. Input/output error.\n");
+    EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted);
+}
+
 // A call interrupted by a signal is made again; a file system that cannot
 // reserve space is written all the same.
 TEST(CliCallInterrupted, IsRetried)

@@ -2,6 +2,7 @@
 // through files, and the compact index it keeps.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-// A CR LF across the 16-byte blocks that breaks are searched in.
+// A CR LF across the 16-byte parts of the blocks that breaks may be searched in.
 const std::string kFifteen(15, 'x');
 
 const TextCase kTextCases[] = {
@@ -77,6 +78,67 @@ TEST_P(TextToLines, LoadsTheSameFromAFile)
     TStringList list;
     list.LoadFromFile(dir / "in.po");
     EXPECT_EQ(LinesOf(list), GetParam().lines);
+}
+
+// The rule byte by byte: a line ends at CR LF, CR or LF; a last line without a break
+// counts when it holds something.
+Lines SplitByteByByte(const std::string& text)
+{
+    Lines lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        lines.push_back(std::exchange(line, {}));
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Every kind of break at every offset of a text of four 64-byte blocks and a part, so
+// that a break falls on each side of each block boundary and a CR LF straddles each one;
+// whatever width the scanner reads, the lines are the rule's.
+TEST(TextToLinesAtBlockBoundaries, ABreakAtEveryOffsetSplitsAsTheRuleSays)
+{
+    constexpr std::size_t kLength = 4 * 64 + 23;
+    for (const std::string& lineBreak : {"\n"s, "\r"s, "\r\n"s, "\n\r"s, "\r\r\n"s, "\n\n"s}) {
+        for (std::size_t at = 0; at + lineBreak.size() <= kLength; ++at) {
+            std::string text = std::string(at, 'a') + lineBreak;
+            text += std::string(kLength - text.size(), 'b');
+            TStringList list;
+            list.SetText(text);
+            ASSERT_EQ(LinesOf(list), SplitByteByByte(text)) << "break " << testing::PrintToString(lineBreak)
+                                                            << " at offset " << at;
+        }
+    }
+}
+
+TEST(TextToLinesAtBlockBoundaries, TextsOfBreaksOnlyAndEveryOtherByte)
+{
+    // Breaks in every byte and in every second byte, for every length across three blocks.
+    for (const std::string& unit : {"\n"s, "\r"s, "\r\n"s, "x\n"s, "x\r"s, "\rx"s, "x\r\n"s}) {
+        std::string text;
+        while (text.size() < 3 * 64 + 5) {
+            text += unit;
+            TStringList list;
+            list.SetText(text);
+            ASSERT_EQ(LinesOf(list), SplitByteByByte(text)) << testing::PrintToString(unit) << " x " << text.size();
+        }
+    }
+    // And through a file, whose text arrives in the buffer's own blocks.
+    std::string dense;
+    for (int i = 0; i < 1000; ++i)
+        dense += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "y\r" : "\n";
+    TTempDir dir;
+    WriteFile(dir / "dense.po", dense);
+    TStringList list;
+    list.LoadFromFile(dir / "dense.po");
+    EXPECT_EQ(LinesOf(list), SplitByteByByte(dense));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextToLines, testing::ValuesIn(kTextCases),

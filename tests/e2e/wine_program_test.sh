@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Ordinex.exe used as a person would, under Wine on a private Xvfb: both names typed,
+# Ordinex.exe used as a person would, under Wine on an Xvfb: both names typed,
 # Enter pressed, the output checked byte for byte, the "Information" message closed;
 # then a missing input: the error box titled "Ordinex" appears and the output stays as
 # it was; Esc ends the program with status 0. The prefix has Wine draw the window frames
 # itself (scripts/setup-wine-prefix.sh), so a window's X window holds its frame: points
 # in the client area are offset by the frame's left border and caption.
-# Usage: wine_program_test.sh BUILD_DIR SOURCE_DIR
+# Usage: wine_program_test.sh BUILD_DIR SOURCE_DIR [--on-this-display]
+# With --on-this-display it runs on the display DISPLAY names (CTest runs it on the Windows
+# tests' shared Xvfb, tests/on_test_display.sh): the prefix's Wine server keeps its desktop
+# on the display of the program that started it, and a desktop left on a private Xvfb that
+# has ended would break the windows of every later test program of the prefix.
 set -euo pipefail
 build=$1
 source=$2
+own_display=true
+[ "${3:-}" = --on-this-display ] && own_display=false
 exe=$build/bin/Ordinex.exe
 fixtures=$source/tests/fixtures
 
@@ -21,12 +27,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not report a display"
-export DISPLAY=:$(head -n1 "$work/display")
+if $own_display; then
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not report a display"
+  export DISPLAY=:$(head -n1 "$work/display")
+fi
 
 mkdir "$work/run"
 cp "$fixtures/sq.po" "$work/run/in.po"

@@ -34,6 +34,19 @@ TEST_F(BrowseTest, TheSystemSaveDialogTakesANewNameAndAsksNothingAboutAnExisting
     EXPECT_FALSE(fs::exists(scratch_.Sub("new.po"))); // choosing creates nothing
 }
 
+// The field's DefaultExt has its dot (".po"); the system's dialog puts a dot of its own
+// before the extension it is given.
+TEST_F(BrowseTest, TheSystemSaveDialogAddsTheDefaultExtensionWithOneDot)
+{
+    fe_->SetFilenameEditType(fetSave);
+    fe_->SetDefaultExt(".po");
+    fe_->SetFilename(scratch_.Sub("fresh"));
+    TModalCloser closer; // Save, with the proposed name
+    fe_->pbBrowse->Click();
+    ASSERT_EQ(closer.Shown.size(), 1u);
+    EXPECT_TRUE(SameName(fe_->GetFilename(), scratch_.Sub("fresh.po"))) << fe_->GetFilename();
+}
+
 TEST_F(BrowseTest, TheSystemOpenDialogRefusesANameThatDoesNotExist)
 {
     fe_->SetFilename(scratch_.Sub("missing.po"));

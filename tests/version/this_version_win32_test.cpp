@@ -15,12 +15,17 @@ const int minorBeforeMain = Win32MinorVersion;
 
 TEST(WindowsVersion, IsWhatTheSystemReportsFromTheStart)
 {
-    EXPECT_EQ(Win32Platform, VER_PLATFORM_WIN32_NT);
-    // GetVersion is the system's other query, under the same manifest rules.
+    // GetVersion is the system's other query, under the same manifest rules; its top bit
+    // is clear on the NT family and set on Windows 95, 98 and Me (and on Win32s, which
+    // reports 3.x), whichever the system (or Wine's setting) reports.
     const unsigned version = OldVersionQuery();
     EXPECT_EQ(Win32MajorVersion, static_cast<int>(version & 0xFF));
     EXPECT_EQ(Win32MinorVersion, static_cast<int>(version >> 8 & 0xFF));
-    EXPECT_EQ(version & 0x80000000u, 0u) << "the NT family";
+    const int family = (version & 0x80000000u) == 0 ? VER_PLATFORM_WIN32_NT
+                       : (version & 0xFF) < 4       ? VER_PLATFORM_WIN32s
+                                                    : VER_PLATFORM_WIN32_WINDOWS;
+    EXPECT_EQ(Win32Platform, family);
+    RecordProperty("family", family);
     EXPECT_EQ(platformBeforeMain, Win32Platform);
     EXPECT_EQ(majorBeforeMain, Win32MajorVersion);
     EXPECT_EQ(minorBeforeMain, Win32MinorVersion);

@@ -30,6 +30,8 @@ Qt::FocusReason ToQtFocusReason(TWSFocusReason reason)
         return Qt::TabFocusReason;
     case TWSFocusReason::Backtab:
         return Qt::BacktabFocusReason;
+    case TWSFocusReason::Accelerator:
+        return Qt::ShortcutFocusReason;
     case TWSFocusReason::Other:
         break;
     }

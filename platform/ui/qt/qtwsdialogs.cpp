@@ -3,12 +3,17 @@
 #include "platform/ui/ws/wsdialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -22,25 +27,86 @@ void RequireApplication()
         throw Exception("a dialog was asked for before the application was initialised");
 }
 
-struct ButtonSpec {
-    TMsgDlgBtn button;
-    const char* caption;
-    QMessageBox::ButtonRole role;
-    TModalResult result;
-};
+// The text with a line break put into every word wider than the box's text may be
+// (QMessageBox wraps only between words; MessageBoxW breaks a word that does not fit).
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
+    QString broken;
+    int wordWidth = 0; // of the word so far
+    for (QChar c : text) {
+        if (c.isSpace()) { // line breaks too
+            wordWidth = 0;
+        } else {
+            int advance = metrics.horizontalAdvance(c);
+            if (wordWidth > 0 && wordWidth + advance > maxWidth) {
+                broken += u'\n';
+                wordWidth = 0;
+            }
+            wordWidth += advance;
+        }
+        broken += c;
+    }
+    return broken;
+}
 
-const ButtonSpec kButtons[] = {
-    {mbYes, "&Yes", QMessageBox::YesRole, mrYes},
-    {mbNo, "&No", QMessageBox::NoRole, mrNo},
-    {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
-    {mbCancel, "Cancel", QMessageBox::RejectRole, mrCancel},
-    {mbAbort, "&Abort", QMessageBox::RejectRole, mrAbort},
-    {mbRetry, "&Retry", QMessageBox::AcceptRole, mrRetry},
-    {mbIgnore, "&Ignore", QMessageBox::AcceptRole, mrIgnore},
-    {mbAll, "&All", QMessageBox::YesRole, mrAll},
-    {mbNoToAll, "N&o to All", QMessageBox::NoRole, mrNoToAll},
-    {mbYesToAll, "Yes to &All", QMessageBox::YesRole, mrYesToAll},
-    {mbHelp, "&Help", QMessageBox::HelpRole, mrNone},
+// Qt's role for each button, which places it in the box the desktop's way.
+QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes:
+    case mbAll:
+    case mbYesToAll:
+        return QMessageBox::YesRole;
+    case mbNo:
+    case mbNoToAll:
+        return QMessageBox::NoRole;
+    case mbCancel:
+    case mbAbort:
+        return QMessageBox::RejectRole;
+    case mbHelp:
+        return QMessageBox::HelpRole;
+    case mbOK:
+    case mbRetry:
+    case mbIgnore:
+        break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+// A box that Esc and the close box end without a button when none answers them (Qt
+// would pick one by its role otherwise, Abort for Abort, Retry, Ignore).
+class MessageBox : public QMessageBox {
+public:
+    bool Escaped() const { return escaped_; }
+    void SetEscapeButton(QAbstractButton* button)
+    {
+        setEscapeButton(button);
+        hasEscapeButton_ = button != nullptr;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!hasEscapeButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            escaped_ = true;
+            QDialog::reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (hasEscapeButton_) {
+            QMessageBox::closeEvent(event);
+            return;
+        }
+        escaped_ = true;
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool hasEscapeButton_ = false, escaped_ = false;
 };
 
 QMessageBox::Icon IconFor(TMsgDlgType type)
@@ -58,15 +124,6 @@ QMessageBox::Icon IconFor(TMsgDlgType type)
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-// The first of candidates that the box has.
-QPushButton* FirstOf(const std::map<TMsgDlgBtn, QPushButton*>& buttons, std::initializer_list<TMsgDlgBtn> candidates)
-{
-    for (TMsgDlgBtn b : candidates)
-        if (auto it = buttons.find(b); it != buttons.end())
-            return it->second;
-    return nullptr;
 }
 
 // Refuses a name in a folder that does not exist when the options ask for an existing path.
@@ -120,30 +177,33 @@ public:
     TModalResult ShowMessageBox(const TMessageBoxRequest& request) override
     {
         RequireApplication();
-        QMessageBox box;
+        MessageBox box;
         box.setWindowTitle(ToQString(request.Caption));
         box.setTextFormat(Qt::PlainText); // a message is never markup
-        box.setText(ToQString(request.Text));
+        // Within what QMessageBox lets its text take of the screen before it wraps.
+        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
+        const int maxWidth = std::max(200, std::min(screen.width() - 480, 500));
+        box.setText(BreakLongWords(ToQString(request.Text), QFontMetrics(box.font()), maxWidth));
         box.setIcon(IconFor(request.Type));
-        std::map<TMsgDlgBtn, QPushButton*> buttons;
         std::map<QAbstractButton*, TModalResult> results;
-        TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons{mbOK} : request.Buttons;
-        for (const ButtonSpec& spec : kButtons) {
-            if (!wanted.Contains(spec.button))
+        QPushButton* help = nullptr;
+        for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs) {
+            if (!request.Buttons.Contains(spec.Button))
                 continue;
-            QPushButton* b = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-            buttons[spec.button] = b;
-            results[b] = spec.result;
+            QPushButton* b = box.addButton(QString::fromUtf8(spec.Caption), RoleOf(spec.Button));
+            results[b] = spec.Result;
+            if (spec.Button == request.DefaultButton)
+                box.setDefaultButton(b);
+            if (spec.Button == mbHelp)
+                help = b;
+            else if (spec.Result == request.EscapeResult)
+                box.SetEscapeButton(b);
         }
-        box.setDefaultButton(FirstOf(buttons, {mbOK, mbYes, mbRetry}));
-        if (QPushButton* escape = FirstOf(buttons, {mbCancel, mbNo, mbOK}))
-            box.setEscapeButton(escape);
-        QPushButton* help = FirstOf(buttons, {mbHelp});
         do
             box.exec();
         while (help && box.clickedButton() == help); // there is no help to show; the box stays
         auto it = results.find(box.clickedButton());
-        return it == results.end() ? mrCancel : it->second;
+        return box.Escaped() || it == results.end() ? request.EscapeResult : it->second;
     }
 
     TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& r) override

@@ -135,6 +135,11 @@ public:
         ApplySize();
     }
     void SetText(const std::string& text) override { widget()->setWindowTitle(ToQString(text)); }
+    // The frame a window manager adds is not known before the window is mapped (and then
+    // the manager places the window itself): the client area is centred.
+    TWSSize FrameSize() const override { return {bounds_.Width, bounds_.Height}; }
+    // Qt draws in device-independent pixels and scales them to the screen itself.
+    int PixelsPerInch() const override { return 96; }
     void SetTabStop(bool) override {}
     void SetFocus(TWSFocusReason) override { Activate(); }
     void SetBorderStyle(TBorderStyle style) override
@@ -151,10 +156,15 @@ public:
         widget()->raise();
         widget()->activateWindow();
     }
+    // The focus chain of the tab stops (Qt leaves out widgets that take no focus), and the
+    // order of each parent's children, which assistive tools follow: raised in Tab order,
+    // the first ends lowest, first among its siblings.
     void SetTabChain(const std::vector<TWSControl*>& chain) override
     {
         for (std::size_t i = 1; i < chain.size(); ++i)
             QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
+        for (TWSControl* control : chain)
+            WidgetOf(control)->raise();
     }
 
 private:

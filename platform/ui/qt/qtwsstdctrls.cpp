@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,11 +90,32 @@ QString DroppedFile(const QMimeData* mime)
     return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
 }
 
+// A one-line field keeps the first line of a text pasted or dropped into it, as the
+// system's edit does: the inserted text ends at the caret, and what came after it stays.
+class TFirstLineValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype lineBreak = input.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+        if (lineBreak >= 0) {
+            qsizetype insertedEnd = std::max<qsizetype>(pos, lineBreak);
+            // Any line break left after the caret is cut as well.
+            QString rest = input.mid(insertedEnd);
+            qsizetype restBreak = rest.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            input = input.left(lineBreak) + (restBreak >= 0 ? rest.left(restBreak) : rest);
+            pos = static_cast<int>(lineBreak);
+        }
+        return Acceptable;
+    }
+};
+
 class TQtEdit final : public TQtControl<TWSEdit, QLineEdit> {
 public:
     TQtEdit(TWSControl* parent, TWSControlEvents& events)
         : TQtControl(new QLineEdit(WidgetOf(parent)), events, QPalette::Text, QPalette::Base, false)
     {
+        widget()->setValidator(new TFirstLineValidator(widget()));
         QObject::connect(widget(), &QLineEdit::textEdited, widget(), [this](const QString& text) {
             Deliver([&] { events_.WSTextEdited(FromQString(text)); });
         });

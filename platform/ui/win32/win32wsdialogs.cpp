@@ -1,5 +1,5 @@
-// Message boxes on MessageBoxW where it has the button set asked for, and on a dialog of
-// the widgetset's own where it has not; file dialogs on GetOpenFileNameW and
+// Message boxes on MessageBoxW where it has the button set asked for and its Esc gives
+// the result asked for, and on a dialog of the widgetset's own otherwise; file dialogs on GetOpenFileNameW and
 // GetSaveFileNameW.
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/win32/win32wscontrols.h"
@@ -9,39 +9,46 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <vector>
 
 namespace {
 
-struct TButtonSpec {
-    TMsgDlgBtn Button;
-    const wchar_t* Caption;
-    TModalResult Result;
-};
-
-constexpr TButtonSpec kButtons[] = {
-    {mbYes, L"&Yes", mrYes},           {mbNo, L"&No", mrNo},
-    {mbOK, L"OK", mrOk},               {mbCancel, L"Cancel", mrCancel},
-    {mbAbort, L"&Abort", mrAbort},     {mbRetry, L"&Retry", mrRetry},
-    {mbIgnore, L"&Ignore", mrIgnore},  {mbAll, L"&All", mrAll},
-    {mbNoToAll, L"N&o to All", mrNoToAll}, {mbYesToAll, L"Yes to &All", mrYesToAll},
-    {mbHelp, L"&Help", mrNone},
-};
-
-// The button sets MessageBoxW has (a Help button may come with each).
+// The button sets MessageBoxW has, its buttons in the order it shows them (a Help button
+// may follow), and what its Esc and close box give (mrNone: they are disabled, which the
+// layer never asks for).
 struct TSystemSet {
-    TMsgDlgButtons Buttons;
+    std::array<TMsgDlgBtn, 3> Order;
+    int Count;
     UINT Flags;
+    TModalResult Escape;
 };
-const TSystemSet kSystemSets[] = {
-    {{mbOK}, MB_OK},
-    {{mbOK, mbCancel}, MB_OKCANCEL},
-    {{mbAbort, mbRetry, mbIgnore}, MB_ABORTRETRYIGNORE},
-    {{mbYes, mbNo, mbCancel}, MB_YESNOCANCEL},
-    {{mbYes, mbNo}, MB_YESNO},
-    {{mbRetry, mbCancel}, MB_RETRYCANCEL},
+constexpr TSystemSet kSystemSets[] = {
+    {{mbOK}, 1, MB_OK, mrOk},
+    {{mbOK, mbCancel}, 2, MB_OKCANCEL, mrCancel},
+    {{mbAbort, mbRetry, mbIgnore}, 3, MB_ABORTRETRYIGNORE, mrNone},
+    {{mbYes, mbNo, mbCancel}, 3, MB_YESNOCANCEL, mrCancel},
+    {{mbYes, mbNo}, 2, MB_YESNO, mrNone},
+    {{mbRetry, mbCancel}, 2, MB_RETRYCANCEL, mrCancel},
 };
+constexpr UINT kDefaultButtonFlags[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3, MB_DEFBUTTON4};
+
+TMsgDlgButtons ButtonsOf(const TSystemSet& set)
+{
+    TMsgDlgButtons buttons;
+    for (int i = 0; i < set.Count; ++i)
+        buttons.Include(set.Order[static_cast<std::size_t>(i)]);
+    return buttons;
+}
+
+// MB_DEFBUTTONn for the request's default button among the set's (Help comes last).
+UINT DefaultButtonFlag(const TSystemSet& set, const TMessageBoxRequest& request)
+{
+    int index = set.Count; // Help
+    for (int i = 0; i < set.Count; ++i)
+        if (set.Order[static_cast<std::size_t>(i)] == request.DefaultButton)
+            index = i;
+    return kDefaultButtonFlags[index];
+}
 
 // The system's icon of a message type (IDI_* values), 0 for none.
 int IconIdFor(TMsgDlgType type)
@@ -78,26 +85,72 @@ UINT IconFlagsFor(TMsgDlgType type)
     return 0;
 }
 
+// ---- texts -----------------------------------------------------------------------------
+
+// The desktop's message font, which MessageBoxW and the own dialog show texts in; the
+// caller owns it.
+HFONT CreateMessageFont()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// Pixels at 96 per inch in pixels at the screen's resolution.
+int ScreenPixels(int pixelsAt96)
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixelsAt96, dpi > 0 ? dpi : 96, 96);
+}
+
+// The widest a line of a box's text is laid out.
+int MaxTextWidth() { return ScreenPixels(420); }
+
+// The text with a line break put into every word wider than a line: the system's boxes
+// break lines between words only, and grow wider than the screen for a long file name.
+std::wstring BreakLongWords(const std::wstring& text)
+{
+    const int maxWidth = MaxTextWidth();
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateMessageFont();
+    HGDIOBJ previous = SelectObject(dc, font);
+    std::wstring broken;
+    int wordWidth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
+            wordWidth = 0;
+        } else if (c < 0xDC00 || c > 0xDFFF) { // never between the halves of a surrogate pair
+            bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+            SIZE size{};
+            GetTextExtentPoint32W(dc, &text[i], pair ? 2 : 1, &size);
+            if (wordWidth > 0 && wordWidth + size.cx > maxWidth) {
+                broken += L"\r\n";
+                wordWidth = 0;
+            }
+            wordWidth += size.cx;
+        }
+        broken += c;
+    }
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return broken;
+}
+
 // ---- the widgetset's own message dialog ----------------------------------------------
 
-constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6, kMaxTextWidth = 420;
-constexpr int kButtonIdBase = 100; // control id = kButtonIdBase + index into kButtons
+// In pixels at 96 per inch, scaled to the screen's resolution when laid out.
+constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6, kIconRow = 44;
+constexpr int kButtonIdBase = 100; // control id = kButtonIdBase + index into MsgDlgButtonSpecs
 
 struct TOwnDialog {
     const TMessageBoxRequest* Request;
     HFONT Font = nullptr;
-    TModalResult EscapeResult = mrCancel;
 };
-
-TModalResult FirstResultOf(TMsgDlgButtons buttons, std::initializer_list<TMsgDlgBtn> candidates, TModalResult none)
-{
-    for (TMsgDlgBtn b : candidates)
-        if (buttons.Contains(b))
-            for (const TButtonSpec& spec : kButtons)
-                if (spec.Button == b)
-                    return spec.Result;
-    return none;
-}
 
 HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id, RECT r, HFONT font)
 {
@@ -111,55 +164,53 @@ HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD 
 void LayOut(HWND dialog, TOwnDialog& own)
 {
     const TMessageBoxRequest& request = *own.Request;
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    own.Font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const int margin = ScreenPixels(kMargin), buttonWidth = ScreenPixels(kButtonWidth),
+              buttonHeight = ScreenPixels(kButtonHeight), buttonGap = ScreenPixels(kButtonGap),
+              iconSize = GetSystemMetrics(SM_CXICON), iconRow = ScreenPixels(kIconRow);
+    own.Font = CreateMessageFont();
     SetWindowTextW(dialog, Wide(request.Caption).c_str());
 
-    int textLeft = kMargin;
+    int textLeft = margin;
     if (int icon = IconIdFor(request.Type)) {
-        HWND image = AddChild(dialog, L"STATIC", L"", SS_ICON, -1, {kMargin, kMargin, kMargin + 32, kMargin + 32},
-                              own.Font);
+        HWND image = AddChild(dialog, L"STATIC", L"", SS_ICON, -1,
+                              {margin, margin, margin + iconSize, margin + iconSize}, own.Font);
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(icon))), 0);
-        textLeft += 32 + kMargin;
+        textLeft += iconSize + margin;
     }
-    std::wstring text = Wide(request.Text);
-    RECT textBounds{0, 0, kMaxTextWidth, 0};
+    std::wstring text = BreakLongWords(Wide(request.Text));
+    RECT textBounds{0, 0, MaxTextWidth(), 0};
     HDC dc = GetDC(dialog);
     HGDIOBJ previous = SelectObject(dc, own.Font);
     DrawTextW(dc, text.c_str(), -1, &textBounds, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
     ReleaseDC(dialog, dc);
     AddChild(dialog, L"STATIC", text.c_str(), SS_LEFT | SS_NOPREFIX, -1,
-             {textLeft, kMargin, textLeft + textBounds.right, kMargin + textBounds.bottom}, own.Font);
+             {textLeft, margin, textLeft + textBounds.right, margin + textBounds.bottom}, own.Font);
 
-    std::vector<int> shown; // indexes into kButtons
-    TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons{mbOK} : request.Buttons;
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        if (wanted.Contains(kButtons[i].Button))
+    std::vector<int> shown; // indexes into MsgDlgButtonSpecs
+    for (std::size_t i = 0; i < std::size(MsgDlgButtonSpecs); ++i)
+        if (request.Buttons.Contains(MsgDlgButtonSpecs[i].Button))
             shown.push_back(static_cast<int>(i));
-    int rowWidth = static_cast<int>(shown.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + kMargin) + kMargin;
-    int buttonsTop = std::max(kMargin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : 44) + kMargin;
-    TModalResult defaultResult = FirstResultOf(wanted, {mbOK, mbYes, mbRetry}, mrNone);
-    own.EscapeResult = FirstResultOf(wanted, {mbCancel, mbNo, mbOK}, mrCancel);
+    int rowWidth = static_cast<int>(shown.size()) * (buttonWidth + buttonGap) - buttonGap;
+    int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + margin) + margin;
+    int buttonsTop =
+        std::max(margin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : iconRow) + margin;
     int left = (clientWidth - rowWidth) / 2;
     HWND first = nullptr, byDefault = nullptr;
     for (int index : shown) {
-        const TButtonSpec& spec = kButtons[index];
-        bool isDefault = spec.Result == defaultResult && spec.Result != mrNone;
-        HWND button = AddChild(dialog, L"BUTTON", spec.Caption,
+        const TMsgDlgButtonSpec& spec = MsgDlgButtonSpecs[index];
+        bool isDefault = spec.Button == request.DefaultButton;
+        HWND button = AddChild(dialog, L"BUTTON", Wide(spec.Caption).c_str(),
                                WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), kButtonIdBase + index,
-                               {left, buttonsTop, left + kButtonWidth, buttonsTop + kButtonHeight}, own.Font);
+                               {left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight}, own.Font);
         if (!first)
             first = button;
         if (isDefault)
             byDefault = button;
-        left += kButtonWidth + kButtonGap;
+        left += buttonWidth + buttonGap;
     }
 
-    RECT outer{0, 0, clientWidth, buttonsTop + kButtonHeight + kMargin};
+    RECT outer{0, 0, clientWidth, buttonsTop + buttonHeight + margin};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
     RECT area{};
@@ -184,12 +235,13 @@ INT_PTR CALLBACK OwnDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         if (id == IDCANCEL) { // Esc or the close box
-            EndDialog(dialog, own->EscapeResult);
+            EndDialog(dialog, own->Request->EscapeResult);
             return TRUE;
         }
         int index = id - kButtonIdBase;
-        if (index >= 0 && index < static_cast<int>(std::size(kButtons)) && kButtons[index].Button != mbHelp) {
-            EndDialog(dialog, kButtons[index].Result);
+        if (index >= 0 && index < static_cast<int>(std::size(MsgDlgButtonSpecs)) &&
+            MsgDlgButtonSpecs[index].Button != mbHelp) {
+            EndDialog(dialog, MsgDlgButtonSpecs[index].Result);
             return TRUE;
         }
         return FALSE; // Help: there is no help to show; the box stays
@@ -272,15 +324,20 @@ public:
     TModalResult ShowMessageBox(const TMessageBoxRequest& request) override
     {
         HWND owner = GetActiveWindow();
-        TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons{mbOK} : request.Buttons;
+        const TMsgDlgButtons wanted = request.Buttons;
         for (const TSystemSet& set : kSystemSets) {
-            if (wanted - TMsgDlgButtons{mbHelp} != set.Buttons)
+            // The system's box where it has the buttons and Esc does what was asked.
+            if (wanted - TMsgDlgButtons{mbHelp} != ButtonsOf(set) || set.Escape != request.EscapeResult)
                 continue;
-            UINT flags = set.Flags | IconFlagsFor(request.Type) | (wanted.Contains(mbHelp) ? MB_HELP : 0);
-            int pressed = MessageBoxW(owner, Wide(request.Text).c_str(), Wide(request.Caption).c_str(),
-                                      flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+            UINT flags = set.Flags | IconFlagsFor(request.Type) | (wanted.Contains(mbHelp) ? MB_HELP : 0) |
+                         DefaultButtonFlag(set, request);
+            int pressed = MessageBoxW(owner, BreakLongWords(Wide(request.Text)).c_str(),
+                                      Wide(request.Caption).c_str(), flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
             if (pressed == 0)
                 throw Exception("Cannot show the message box: " + std::to_string(GetLastError()));
+            // Esc in a box without Cancel (MB_OK) gives IDOK on Windows, IDCANCEL under Wine.
+            if (pressed == IDCANCEL && !wanted.Contains(mbCancel))
+                return request.EscapeResult;
             return pressed; // IDOK ... IDNO are the modal results mrOk ... mrNo
         }
         return ShowOwnDialog(request, owner);

@@ -12,6 +12,40 @@
 
 namespace {
 
+// The per-monitor resolution functions, where the system has them (Windows 10 1607 on).
+struct TDpiFunctions {
+    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+    BOOL(WINAPI* AdjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+};
+
+const TDpiFunctions& DpiFunctions()
+{
+    static const TDpiFunctions functions = [] {
+        TDpiFunctions f;
+        if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+            f.GetDpiForWindow = reinterpret_cast<decltype(f.GetDpiForWindow)>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+            f.AdjustWindowRectExForDpi = reinterpret_cast<decltype(f.AdjustWindowRectExForDpi)>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+        }
+        return f;
+    }();
+    return functions;
+}
+
+// The window's resolution: its monitor's where the program is aware of monitors, the
+// system's otherwise (what a program the system scales itself is told is 96).
+int WindowDpi(HWND window)
+{
+    if (DpiFunctions().GetDpiForWindow)
+        if (UINT dpi = DpiFunctions().GetDpiForWindow(window))
+            return static_cast<int>(dpi);
+    HDC dc = GetDC(window);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 struct TWindowStyle {
     DWORD Style, ExStyle;
 };
@@ -51,14 +85,25 @@ public:
     void SetBounds(const TWSRect& r) override
     {
         bounds_ = r;
-        RECT outer{0, 0, r.Width, r.Height};
-        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        TWSSize outer = FrameSize();
         settingBounds_ = true;
-        SetWindowPos(Handle(), nullptr, r.Left, r.Top, outer.right - outer.left, outer.bottom - outer.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, r.Left, r.Top, outer.Width, outer.Height, SWP_NOZORDER | SWP_NOACTIVATE);
         settingBounds_ = false;
     }
+    TWSSize FrameSize() const override
+    {
+        RECT outer{0, 0, bounds_.Width, bounds_.Height};
+        auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
+        auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+        // The frame is drawn at the window's resolution.
+        if (DpiFunctions().AdjustWindowRectExForDpi)
+            DpiFunctions().AdjustWindowRectExForDpi(&outer, style, FALSE, exStyle,
+                                                    static_cast<UINT>(WindowDpi(Handle())));
+        else
+            AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+        return {static_cast<int>(outer.right - outer.left), static_cast<int>(outer.bottom - outer.top)};
+    }
+    int PixelsPerInch() const override { return WindowDpi(Handle()); }
     void SetVisible(bool visible) override { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
     void SetTabStop(bool) override {}
     void SetFocus(TWSFocusReason) override { Activate(); }
@@ -143,6 +188,14 @@ protected:
                 return 0;
             }
             return Default(message, wParam, lParam); // the window itself: no control of the form's
+        case WM_DPICHANGED: {
+            // The form scales itself and its controls, then takes the place suggested.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            TWSRect place{suggested->left, suggested->top, bounds_.Width, bounds_.Height};
+            int dpi = HIWORD(wParam);
+            Deliver([&] { events_.WSDpiChanged(dpi, place); });
+            return 0;
+        }
         case WM_SYSCOMMAND:
             // Alt released after an accelerator the form took would open the window menu.
             if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0)

@@ -6,6 +6,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 class TWin32Label final : public TWin32Control<TWSLabel> {
@@ -85,6 +88,10 @@ protected:
     // read-only edit, are refused.
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_PASTE) {
+            Paste();
+            return 0;
+        }
         if (message != WM_DROPFILES)
             return TWin32Control::Message(message, wParam, lParam);
         auto drop = reinterpret_cast<HDROP>(wParam);
@@ -105,6 +112,23 @@ protected:
     }
 
 private:
+    // The first line of the clipboard's text replaces the selection, as one change that
+    // Undo takes back; a one-line field holds no line break.
+    void Paste()
+    {
+        if ((GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) || !OpenClipboard(Handle()))
+            return;
+        std::wstring text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        CloseClipboard();
+        text.resize(std::min(text.size(), text.find_first_of(L"\r\n")));
+        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
     bool settingText_ = false;
 };
 

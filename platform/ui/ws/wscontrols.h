@@ -29,6 +29,9 @@ public:
     virtual bool WSWantsDialogKey(const TWSKey& key) = 0;
     // One local file dropped onto an edit, by its path; the widgetset refuses other drops.
     virtual void WSFileDropped(const std::string& path) = 0;
+    // A window was moved to a screen of another resolution (pixels per inch); suggested is
+    // where the system would put it, as TWSWindow::SetBounds takes it.
+    virtual void WSDpiChanged(int pixelsPerInch, const TWSRect& suggested) = 0;
 
 protected:
     ~TWSControlEvents() = default;

@@ -6,7 +6,8 @@
 class TWSDialogs {
 public:
     virtual ~TWSDialogs() = default;
-    // Shows the box modally; the modal result of the button pressed, mrCancel when closed.
+    // Shows the box modally; the modal result of the button pressed, or the request's
+    // EscapeResult for Esc and the close box.
     virtual TModalResult ShowMessageBox(const TMessageBoxRequest& request) = 0;
     virtual TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& request) = 0;
 };

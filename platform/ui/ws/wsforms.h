@@ -8,15 +8,23 @@
 #include <string>
 #include <vector>
 
-// A form's top-level window. Its bounds are the client area; Left and Top place the window.
+// A form's top-level window. Its bounds are the client area's size and the place of the
+// window's outer frame (Left and Top).
 class TWSWindow : public TWSControl {
 public:
+    // The outer frame's size for the client area last set (the client's own size where the
+    // frame is not known before the window is mapped).
+    virtual TWSSize FrameSize() const = 0;
+    // The resolution the layer's pixels are drawn at on the window's screen: the screen's
+    // own where the layer scales its forms, 96 where the toolkit scales them itself.
+    virtual int PixelsPerInch() const = 0;
     // FixedSizeBorder styles keep their size.
     virtual void SetBorderStyle(TBorderStyle style) = 0;
     virtual void Activate() = 0; // raise and take the keyboard
-    // The window's tab stops in the order the layer's Tab visits them, first to last, for
-    // the system's own idea of that order (the toolkit's focus chain, or the stacking of
-    // sibling windows, which assistive tools follow). The layer moves the focus itself.
+    // The window's controls in the layer's Tab order, first to last, each container followed
+    // by its own (tab stops or not), for the system's own idea of that order (the toolkit's
+    // focus chain, or the stacking of sibling windows, which assistive tools follow). The
+    // layer moves the focus itself.
     virtual void SetTabChain(const std::vector<TWSControl*>& chain) = 0;
 };
 

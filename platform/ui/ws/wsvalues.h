@@ -30,9 +30,9 @@ struct TWSKey {
     bool Shift = false, Ctrl = false, Alt = false;
 };
 
-// How the focus is moved: by Tab or Shift+Tab (a keyboard move, which shows the focus
-// cue), or any other way.
-enum class TWSFocusReason { Other, Tab, Backtab };
+// How the focus is moved: by Tab or Shift+Tab, or by a label's Alt+letter (keyboard
+// moves, which show the focus cue), or any other way.
+enum class TWSFocusReason { Other, Tab, Backtab, Accelerator };
 
 // ---- colours and fonts -----------------------------------------------------------
 
@@ -81,12 +81,32 @@ using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
                        mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
-// What a message box was asked to show.
+// The buttons a message box shows, in the order it shows them, with their captions and
+// the modal result each gives (Help gives none: the box stays).
+struct TMsgDlgButtonSpec {
+    TMsgDlgBtn Button;
+    const char* Caption;
+    TModalResult Result;
+};
+inline constexpr TMsgDlgButtonSpec MsgDlgButtonSpecs[] = {
+    {mbYes, "&Yes", mrYes},           {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},               {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},     {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},  {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll}, {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbHelp, "&Help", mrNone},
+};
+
+// What a message box was asked to show. Buttons is never empty; DefaultButton (one of
+// Buttons) has the focus and takes Enter; Esc and the close box give EscapeResult
+// (that of a button shown, or mrCancel when no button answers Esc).
 struct TMessageBoxRequest {
     std::string Caption;
     std::string Text;
     TMsgDlgType Type;
     TMsgDlgButtons Buttons;
+    TMsgDlgBtn DefaultButton = mbOK;
+    TModalResult EscapeResult = mrCancel;
 };
 
 // ---- file dialogs ----------------------------------------------------------------------
