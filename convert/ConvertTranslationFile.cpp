@@ -4,7 +4,6 @@
 
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/filestream.h"
-#include "platform/rtl/strings.h"
 
 void ConvertTranslationFile(const std::string& inputPath, const std::string& outputPath)
 {
@@ -13,12 +12,15 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
 
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output)
 {
-    TStringList lines;
-    if (input.standardStream) {
-        TFileStream stream(TStandardStream::ssInput);
-        lines.LoadFromStream(stream);
-    } else {
-        lines.LoadFromFile(input.path);
+    // Read whole as the string list reads it; the lines are found while
+    // they are renumbered.
+    TByteBuffer text;
+    TFileIdentity source;
+    {
+        TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
+                                                  : TFileStream(input.path, TFileMode::fmOpenRead);
+        stream.ReadToEnd(text);
+        source = stream.Identity();
     }
     // Opened once the input is read and closed: they may be one file.
     std::optional<TFileStream> stream;
@@ -26,7 +28,8 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
         stream.emplace(TStandardStream::ssOutput);
     else
         stream.emplace(output.path, TFileMode::fmCreate);
-    lines.OfferLoadedText(*stream);
+    if (source != TFileIdentity{})
+        stream->KeepForRollBack(source, text.view());
     // Written while it is renumbered: the disk is busy meanwhile, not after.
-    RenumberPlaceholders(lines, *stream);
+    RenumberPlaceholders(text.view(), *stream);
 }

@@ -6,10 +6,13 @@
 // as read, so "%%s" becomes "%%1" and "%s%s" becomes "%1%2"; a '%' that ends
 // a line never pairs with the next line.
 
+#include <string_view>
+
 class TFileStream;
 class TStringList;
 
 void RenumberPlaceholders(TStringList& lines);
-// The same, saving the result to `output` (opened with fmCreate) while it is
-// made, and committing it; `lines` are left as they are.
-void RenumberPlaceholders(const TStringList& lines, TFileStream& output);
+// The same for the lines of `text` as the string list's text-to-lines rule
+// finds them, saving the lines as its lines-to-text rule writes them to
+// `output` (opened with fmCreate) while they are made, and committing it.
+void RenumberPlaceholders(std::string_view text, TFileStream& output);

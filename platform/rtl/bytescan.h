@@ -1,0 +1,103 @@
+#pragma once
+// Finding given bytes in a text 64 at a time, one bit a byte for each value
+// looked for, and copying runs of bytes: with SSE2 where the processor has it
+// (checked at run time, so that a 32-bit program still starts on one without
+// it) and in plain code otherwise. The SSE2 forms are meant to be inlined
+// into a loop compiled for SSE2 (ORDINEX_SSE2 on its function), picked once
+// per text by UseSse2(); they do not call the C library, whose copies and
+// searches some systems run a byte at a time.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#define ORDINEX_HAS_SSE2_FORMS 1
+#define ORDINEX_SSE2 [[gnu::target("sse2")]]
+#else
+#define ORDINEX_HAS_SSE2_FORMS 0
+#define ORDINEX_SSE2
+#endif
+
+namespace ByteScan {
+
+constexpr std::size_t kBlock = 64;
+
+// Whether the SSE2 forms may run: the processor has SSE2, and it has not
+// been switched off.
+bool UseSse2();
+// Switches the SSE2 forms off (false) or back on where the processor has
+// them, so that the plain forms can be checked on any processor.
+void AllowSse2(bool allow);
+
+template <std::size_t N>
+using TMasks = std::array<std::uint64_t, N>;
+
+// The plain forms.
+struct TPlain {
+    template <char... Bytes>
+    [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
+    {
+        TMasks<sizeof...(Bytes)> masks{};
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            std::size_t k = 0;
+            ((masks[k++] |= static_cast<std::uint64_t>(block[i] == Bytes) << i), ...);
+        }
+        return masks;
+    }
+    // Copies `count` bytes from `from`, readable up to `fromEnd`; `to` may
+    // be written up to 16 bytes beyond them.
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count, const char*)
+    {
+        std::memcpy(to, from, count);
+    }
+};
+
+#if ORDINEX_HAS_SSE2_FORMS
+struct TSse2 {
+    template <char Byte>
+    [[gnu::always_inline]] ORDINEX_SSE2 static std::uint64_t Mask(const __m128i (&b)[4])
+    {
+        const __m128i byte = _mm_set1_epi8(Byte);
+        const auto bits = [&](int i) {
+            return static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b[i], byte))));
+        };
+        return bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+    }
+    template <char... Bytes>
+    [[gnu::always_inline]] ORDINEX_SSE2 static TMasks<sizeof...(Bytes)> Find(const char* block)
+    {
+        const auto* blocks = reinterpret_cast<const __m128i*>(block);
+        const __m128i b[4] = {_mm_loadu_si128(blocks), _mm_loadu_si128(blocks + 1),
+                              _mm_loadu_si128(blocks + 2), _mm_loadu_si128(blocks + 3)};
+        return {Mask<Bytes>(b)...};
+    }
+    [[gnu::always_inline]] ORDINEX_SSE2 static void Move16(char* to, const char* from)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+    // As TPlain::Copy, 16 bytes at a time.
+    [[gnu::always_inline]] ORDINEX_SSE2 static void Copy(char* to, const char* from, std::size_t count,
+                                                         const char* fromEnd)
+    {
+        if (count >= 16) {
+            for (std::size_t at = 0; at + 16 < count; at += 16)
+                Move16(to + at, from + at);
+            Move16(to + count - 16, from + count - 16); // the last 16, overlapping
+        } else if (fromEnd - from >= 16) {
+            Move16(to, from); // the excess is overwritten next
+        } else { // the very end of a text: pieces of fixed size, which are moves
+            std::size_t at = 0;
+            if (count & 8) { std::memcpy(to + at, from + at, 8); at += 8; }
+            if (count & 4) { std::memcpy(to + at, from + at, 4); at += 4; }
+            if (count & 2) { std::memcpy(to + at, from + at, 2); at += 2; }
+            if (count & 1) to[at] = from[at];
+        }
+    }
+};
+#endif
+
+} // namespace ByteScan
