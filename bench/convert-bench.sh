@@ -18,6 +18,7 @@
 # the median of the per-pair ratios, shown with their minimum and maximum,
 # so that a busy machine slows both sides of a pair alike. Every run starts
 # from a flushed file system, its files made afresh where it changes them.
+# BENCH_ONLY=REGEX runs only the rows whose name matches (e.g. 'catalogue$|Wine').
 # Exit status 1 if a target is missed, 2 if a command fails.
 set -euo pipefail
 export LC_ALL=C
@@ -136,8 +137,11 @@ ours_windows() { "$wine_run" "$windows_build/wine" "$windows_convert" "Z:$input"
 flushed_copy_windows() { "$wine_run" "$windows_build/wine" "$work/flushed_copy.exe" "Z:$input" "Z:$copy"; }
 
 # bench NAME INPUT TIME_LIMIT MEMORY_RULE [perl]
+wanted() { [[ -z ${BENCH_ONLY:-} || $1 =~ $BENCH_ONLY ]]; }
+
 bench() {
   local name=$1 limit=$3 memory_rule=$4 with_perl=${5:-}
+  wanted "$name" || return 0
   input=$2
   local in_bytes out_bytes peak limit_bytes
   pair fresh_output ours fresh_copy durable_copy
@@ -172,22 +176,21 @@ bench() {
   fi
 }
 
-echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
-bench "catalogue" "$catalogue" 1.5 input perl
-bench "CR-only catalogue" "$work/cr-only.po" 4 both
-bench "one 20 MB line" "$work/one-line.po" 4 both
-bench "10 million empty lines" "$work/empty-lines.po" 4 both
-bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 4 both
+batch_row() {
+  echo "--in-place over $batch_count catalogues, made afresh for each run"
+  pair fresh_batch ours_in_place fresh_batch ours_in_place_no_flush
+  times_of flushed "no flushes"
+  judge "time / the same without flushes" 1.3
+  if ! cmp -s "$work/batch/0-sq.po" "$root/tests/fixtures/expected/sq.po"; then
+    echo "  OUTPUT DIFFERS from tests/fixtures/expected/sq.po"; missed=1
+  fi
+}
 
-echo "--in-place over $batch_count catalogues, made afresh for each run"
-pair fresh_batch ours_in_place fresh_batch ours_in_place_no_flush
-times_of flushed "no flushes"
-judge "time / the same without flushes" 1.3
-if ! cmp -s "$work/batch/0-sq.po" "$root/tests/fixtures/expected/sq.po"; then
-  echo "  OUTPUT DIFFERS from tests/fixtures/expected/sq.po"; missed=1
-fi
-
-if [[ -n $with_windows ]]; then
+windows_row() {
+  if [[ -z $with_windows ]]; then
+    echo "(no $windows_convert: the Windows row is left out)"
+    return
+  fi
   input=$catalogue
   echo "ordinex-convert.exe under Wine, the catalogue into a new file"
   pair fresh_output ours_windows fresh_copy flushed_copy_windows
@@ -195,7 +198,14 @@ if [[ -n $with_windows ]]; then
   judge "time / flushed Win32 copy" 1.8
   "$convert" "$input" "$copy"
   cmp -s "$out" "$copy" || { echo "  OUTPUT DIFFERS from the Linux build's"; missed=1; }
-else
-  echo "(no $windows_convert: the Windows row is left out)"
-fi
+}
+
+echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
+bench "catalogue" "$catalogue" 1.5 input perl
+bench "CR-only catalogue" "$work/cr-only.po" 4 both
+bench "one 20 MB line" "$work/one-line.po" 4 both
+bench "10 million empty lines" "$work/empty-lines.po" 4 both
+bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 4 both
+if wanted "in-place"; then batch_row; fi
+if wanted "Wine"; then windows_row; fi
 exit $missed

@@ -4,6 +4,7 @@
 // number afresh for each of millions of placeholders would cost more than
 // all the copying.
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,19 @@ public:
     {
         value_ = value;
         length_ = static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value_).ptr - text_);
+    }
+    // Reset() where `reset` holds, chosen without a branch: it is asked on
+    // every line, and which lines reset follows no pattern.
+    void ResetIf(bool reset)
+    {
+        static_assert(kOneText[0] == '1');
+        std::uint64_t word, one;
+        std::memcpy(&word, text_, sizeof word);
+        std::memcpy(&one, kOneText, sizeof one);
+        word = reset ? one : word;
+        std::memcpy(text_, &word, sizeof word);
+        value_ = reset ? 1 : value_;
+        length_ = reset ? 1 : length_;
     }
     std::string_view Text() const { return {text_, length_}; }
     // Copies the text to `to`, which must have room for kRoom bytes, and
@@ -37,6 +51,20 @@ public:
             return;
         }
         ++value_;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The last digit raised in the word that holds it: a store of a
+            // whole word, which CopyTo's loads can take straight from the
+            // store, where one of a byte would make them wait for it.
+            const std::size_t last = length_ - 1;
+            if (text_[last] != '9') [[likely]] {
+                char* const at = text_ + last / 8 * 8;
+                std::uint64_t word;
+                std::memcpy(&word, at, sizeof word);
+                word += std::uint64_t{1} << (last % 8 * 8);
+                std::memcpy(at, &word, sizeof word);
+                return;
+            }
+        }
         std::size_t digit = length_;
         while (digit > 0 && text_[digit - 1] == '9')
             text_[--digit] = '0';
@@ -49,7 +77,9 @@ public:
     }
 
 private:
+    static constexpr char kOneText[8] = {'1'};
     std::int32_t value_;
-    char text_[kRoom]; // "-2147483648" at the longest
+    alignas(8) char text_[16]; // "-2147483648" at the longest; whole words for Next
+
     std::size_t length_;
 };

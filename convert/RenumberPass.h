@@ -1,8 +1,7 @@
 #pragma once
 // The pass of RenumberText over the bytes, once for each form of
-// ByteScan: RenumberText.cpp makes the plain one, RenumberTextSse2.cpp the
-// SSE2 one, with this file included after its switch to SSE2 code. It is
-// included by those two files only; what it includes comes first there.
+// ByteScan: RenumberText.cpp makes the plain one, RenumberTextSse2.cpp (SSE2
+// code) the SSE2 one. Included by those two files only.
 
 #include <bit>
 #include <cstddef>
@@ -19,90 +18,93 @@ void RenumberTextSse2(std::string_view text, TByteBuffer& out, std::size_t piece
 
 namespace {
 
-// The converted text as it is made: in `out`, and from there or straight
-// from the text to the pieces.
-template <class Scan>
-class TRenumberWriter {
-public:
-    TRenumberWriter(std::string_view text, TByteBuffer& out, std::size_t piece, TTextPieces* pieces)
-        : text_(text.data()), textEnd_(text.data() + text.size()), out_(out), piece_(piece), pieces_(pieces)
-    {
-    }
-
-    // text[from, to).
-    [[gnu::always_inline]] void Copy(std::size_t from, std::size_t to)
-    {
-        const std::size_t count = to - from;
-        if (count >= kStraight && pieces_) [[unlikely]] {
-            Hand();
-            pieces_->Take({text_ + from, count});
-            return;
-        }
-        Scan::Copy(out_.reserveTail(count + 16), text_ + from, count, textEnd_);
-        out_.resize(out_.size() + count);
-    }
-    [[gnu::always_inline]] void Number(const TParameterCounter& counter)
-    {
-        char* to = out_.reserveTail(TParameterCounter::kRoom);
-        out_.resize(out_.size() + counter.CopyTo(to));
-    }
-    [[gnu::always_inline]] void Lf() { out_.push_back('\n'); }
-    [[gnu::always_inline]] void CrLf()
-    {
-        char* to = out_.reserveTail(2);
-        to[0] = '\r';
-        to[1] = '\n';
-        out_.resize(out_.size() + 2);
-    }
-    [[gnu::always_inline]] void HandIfFull()
-    {
-        if (pieces_ && out_.size() >= piece_)
-            Hand();
-    }
-    void Hand()
-    {
-        if (out_.empty())
-            return;
-        pieces_->Take(out_.view());
-        out_.clear();
-    }
-    bool HandsPieces() const { return pieces_ != nullptr; }
-
-private:
-    // A run of unchanged bytes this long is written from where it was read.
-    static constexpr std::size_t kStraight = std::size_t{1} << 16;
-
-    const char* text_;
-    const char* textEnd_;
-    TByteBuffer& out_;
-    std::size_t piece_;
-    TTextPieces* pieces_;
-};
-
-[[gnu::always_inline]] inline bool BeginsWith(const char* at, std::size_t room, std::string_view word)
+// Whether the line at `line` (`room` bytes before the text's end) begins
+// with "msgid" or "msgstr"; compared a word at a time, without a branch.
+[[gnu::always_inline]] inline bool BeginsAKeyword(const char* line, std::size_t room)
 {
-    if (room < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (at[i] != word[i])
-            return false;
-    return true;
+    const auto word = [](const char (&bytes)[9]) {
+        std::uint64_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    };
+    if (room >= 8) [[likely]] {
+        std::uint64_t start;
+        std::memcpy(&start, line, sizeof start);
+        return ((start & word("\xff\xff\xff\xff\xff\0\0\0")) == word("msgid\0\0\0")) |
+               ((start & word("\xff\xff\xff\xff\xff\xff\0\0")) == word("msgstr\0\0"));
+    }
+    const std::string_view rest(line, room);
+    return rest.starts_with("msgid") || rest.starts_with("msgstr");
+}
+
+using ByteScan::kBlock;
+// A run of unchanged bytes this long is written from where it was read.
+constexpr std::size_t kStraight = std::size_t{1} << 16;
+// The room a block needs, but for a run longer than kShortRun: the run, the
+// rest of the block with a break added to each byte, a number of
+// TParameterCounter::kRoom bytes for every two, and what a copy may overrun.
+constexpr std::size_t kShortRun = 256, kBlockRoom = 1024;
+static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + 16 <= kBlockRoom);
+
+// Hands what `out` holds to `pieces`, and empties it.
+inline void Hand(TByteBuffer& out, TTextPieces& pieces)
+{
+    if (!out.empty())
+        pieces.Take(out.view());
+    out.clear();
+}
+
+// Appends `count` bytes from `from` (readable up to `end`) to `out`, whose
+// bytes end at `to`, or hands them to `pieces` as they are if there are many;
+// returns where the bytes of `out` end, with room claimed for a block.
+template <class Scan>
+[[gnu::noinline]] char* CopyLong(TByteBuffer& out, char* to, const char* from, std::size_t count,
+                                 const char* end, TTextPieces* pieces)
+{
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    if (pieces && count >= kStraight) {
+        Hand(out, *pieces);
+        pieces->Take({from, count});
+    } else {
+        Scan::Copy(out.reserveTail(count + 16), from, count, end);
+        out.resize(out.size() + count);
+    }
+    return out.reserveTail(kBlockRoom);
 }
 
 // Bit i of each mask stands for byte i of the block at `at`; a byte is looked
-// at alone only where its bit is set in `events`.
+// at alone only where its bit is set in `events`. The result is made at `to`,
+// in room claimed for a block at a time, so that a short run or a number is
+// written without a check.
 template <class Scan>
 [[gnu::always_inline]] inline void RenumberPass(std::string_view text, TByteBuffer& out, std::size_t piece,
                                                 TTextPieces* pieces)
 {
     using ByteScan::kBlock;
-    TRenumberWriter<Scan> write(text, out, piece, pieces);
+    using TMask = ByteScan::TMask;
+    constexpr unsigned kTop = kBlock - 1;
+
     const char* const bytes = text.data();
+    const char* const end = bytes + text.size();
     const std::size_t size = text.size();
     TParameterCounter counter;
-    std::size_t copied = 0;        // the bytes before it are made
-    std::uint64_t crBefore = 0;    // the byte before the block is CR
-    std::uint64_t lineAtStart = 1; // a line begins at the block's first byte
+    std::size_t copied = 0; // the bytes before it are made
+    char* to = nullptr;
+    const auto claimRoom = [&] { to = out.reserveTail(kBlockRoom); };
+    const auto made = [&] { out.resize(static_cast<std::size_t>(to - out.data())); };
+    // Appends the bytes from `copied` up to `upTo` as they are.
+    const auto copyUpTo = [&](std::size_t upTo) __attribute__((always_inline)) {
+        const std::size_t count = upTo - copied;
+        if (count > kShortRun) [[unlikely]] {
+            to = CopyLong<Scan>(out, to, bytes + copied, count, end, pieces);
+            return;
+        }
+        Scan::Copy(to, bytes + copied, count, end);
+        to += count;
+    };
+
+    TMask crBefore = 0;    // the byte before the block is CR
+    TMask pairAtStart = 0; // a line begins at the block's first byte after CR LF
     char last[kBlock];             // the last, partial block, padded with NUL
     for (std::size_t at = 0; at < size; at += kBlock) {
         const char* block = bytes + at;
@@ -112,49 +114,63 @@ template <class Scan>
             block = last;
         }
         const auto [crs, lfs, percents, ms] = Scan::template Find<'\r', '\n', '%', 'm'>(block);
-        const std::uint64_t lfNext = at + kBlock < size && bytes[at + kBlock] == '\n';
-        const std::uint64_t lfAfter = lfs >> 1 | lfNext << 63;
-        const std::uint64_t loneCrs = crs & ~lfAfter;
-        const std::uint64_t loneLfs = lfs & ~(crs << 1 | crBefore);
-        const std::uint64_t lineEnds = loneCrs | lfs; // a CR LF ends at its LF
-        const std::uint64_t lineStarts = lineEnds << 1 | lineAtStart;
-        crBefore = crs >> 63;
-        lineAtStart = lineEnds >> 63;
-        for (std::uint64_t events = percents | loneCrs | loneLfs | (lineStarts & ms); events != 0;
-             events &= events - 1) {
+        const TMask lfNext = at + kBlock < size && bytes[at + kBlock] == '\n';
+        const TMask lfAfter = lfs >> 1 | lfNext << kTop;
+        const TMask loneCrs = crs & ~lfAfter;
+        const TMask loneLfs = lfs & ~(crs << 1 | crBefore);
+        // A line after a lone break is looked at with the break; one after a
+        // CR LF where it begins with 'm'. The first needs no look: the
+        // counter starts as a reset leaves it.
+        const TMask pairs = lfs & ~loneLfs;
+        const TMask afterPairs = pairs << 1 | pairAtStart;
+        crBefore = crs >> kTop;
+        pairAtStart = pairs >> kTop;
+        TMask events = percents | loneCrs | loneLfs | (afterPairs & ms);
+        if (events == 0)
+            continue;
+        claimRoom();
+        for (; events != 0; events &= events - 1) {
             const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(events));
             switch (bytes[p]) {
-            case 'm': // at the start of a line
-                if (BeginsWith(bytes + p, size - p, "msgid") || BeginsWith(bytes + p, size - p, "msgstr"))
-                    counter.Reset();
+            case 'm': // at the start of a line after CR LF
+                counter.ResetIf(BeginsAKeyword(bytes + p, size - p));
                 break;
             case '%':
                 if (p + 1 < size && (bytes[p + 1] == 'd' || bytes[p + 1] == 'c' || bytes[p + 1] == 's')) {
-                    write.Copy(copied, p + 1);
-                    write.Number(counter);
+                    copyUpTo(p + 1);
+                    to += counter.CopyTo(to);
                     counter.Next();
                     copied = p + 2;
                 }
                 break;
             case '\r': // not before LF
-                write.Copy(copied, p + 1);
-                write.Lf();
+                copyUpTo(p + 1);
+                *to++ = '\n';
                 copied = p + 1;
+                counter.ResetIf(BeginsAKeyword(bytes + p + 1, size - p - 1));
                 break;
             default: // LF, not after CR
-                write.Copy(copied, p);
-                write.CrLf();
+                copyUpTo(p);
+                *to++ = '\r';
+                *to++ = '\n';
                 copied = p + 1;
+                counter.ResetIf(BeginsAKeyword(bytes + p + 1, size - p - 1));
                 break;
             }
         }
-        write.HandIfFull();
+        made();
+        if (pieces && out.size() >= piece)
+            Hand(out, *pieces);
     }
-    write.Copy(copied, size);
-    if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r')
-        write.CrLf(); // the last line's break
-    if (write.HandsPieces())
-        write.Hand();
+    claimRoom();
+    copyUpTo(size);
+    if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') {
+        *to++ = '\r'; // the last line's break
+        *to++ = '\n';
+    }
+    made();
+    if (pieces)
+        Hand(out, *pieces);
 }
 
 } // namespace

@@ -1,21 +1,11 @@
-// The SSE2 form of the pass. What the pass includes comes before the switch
-// to SSE2 code, so that the inline functions it shares with other files are
-// made for every processor here too; only the pass itself is SSE2 code.
-#include "platform/rtl/bytescan.h"
+// The SSE2 form of the pass; this file is compiled for SSE2 on every x86
+// processor, and run only where UseSse2() finds it.
+#include "convert/RenumberPass.h"
 
 #if ORDINEX_HAS_SSE2_FORMS
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <string_view>
-
-#include "convert/ParameterCounter.h"
-#include "convert/RenumberText.h"
-#include "platform/rtl/bytebuffer.h"
-
-#pragma GCC target("sse2")
-#include "convert/RenumberPass.h"
+#if !defined(__SSE2__)
+#error "RenumberTextSse2.cpp must be compiled for SSE2 (-msse2)"
+#endif
 
 void RenumberTextSse2(std::string_view text, TByteBuffer& out, std::size_t piece, TTextPieces* pieces)
 {

@@ -1,29 +1,35 @@
 #pragma once
-// Finding given bytes in a text 64 at a time, one bit a byte for each value
+// Finding given bytes in a text a block at a time (64 bytes, or 32 on a
+// 32-bit processor: a mask in one register), one bit a byte for each value
 // looked for, and copying runs of bytes: with SSE2 where the processor has it
 // (checked at run time, so that a 32-bit program still starts on one without
-// it) and in plain code otherwise. The SSE2 forms are meant to be inlined
-// into a loop compiled for SSE2 (ORDINEX_SSE2 on its function), picked once
-// per text by UseSse2(); they do not call the C library, whose copies and
-// searches some systems run a byte at a time.
+// it) and in plain code otherwise. The SSE2 forms are inlined into a loop
+// picked once per text by UseSse2(); they do not call the C library, whose
+// copies and searches some systems run a byte at a time.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
+// On x86 processors the conversion has an SSE2 form, made in a file compiled
+// for SSE2 (on 32 bits that file alone: the build gives it -msse2), where
+// TSse2 is defined; the rest is plain code.
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
 #define ORDINEX_HAS_SSE2_FORMS 1
-#define ORDINEX_SSE2 [[gnu::target("sse2")]]
 #else
 #define ORDINEX_HAS_SSE2_FORMS 0
-#define ORDINEX_SSE2
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace ByteScan {
 
-constexpr std::size_t kBlock = 64;
+using TMask = std::conditional_t<(sizeof(void*) >= 8), std::uint64_t, std::uint32_t>;
+constexpr std::size_t kBlock = 8 * sizeof(TMask);
 
 // Whether the SSE2 forms may run: the processor has SSE2, and it has not
 // been switched off.
@@ -33,7 +39,7 @@ bool UseSse2();
 void AllowSse2(bool allow);
 
 template <std::size_t N>
-using TMasks = std::array<std::uint64_t, N>;
+using TMasks = std::array<TMask, N>;
 
 // The plain forms.
 struct TPlain {
@@ -43,7 +49,7 @@ struct TPlain {
         TMasks<sizeof...(Bytes)> masks{};
         for (std::size_t i = 0; i < kBlock; ++i) {
             std::size_t k = 0;
-            ((masks[k++] |= static_cast<std::uint64_t>(block[i] == Bytes) << i), ...);
+            ((masks[k++] |= static_cast<TMask>(block[i] == Bytes) << i), ...);
         }
         return masks;
     }
@@ -55,32 +61,36 @@ struct TPlain {
     }
 };
 
-#if ORDINEX_HAS_SSE2_FORMS
+#if defined(__SSE2__)
 struct TSse2 {
-    template <char Byte>
-    [[gnu::always_inline]] ORDINEX_SSE2 static std::uint64_t Mask(const __m128i (&b)[4])
+    static constexpr std::size_t kLoads = kBlock / 16;
+    template <char Byte, std::size_t... I>
+    [[gnu::always_inline]] static TMask Mask(const __m128i (&b)[kLoads], std::index_sequence<I...>)
     {
         const __m128i byte = _mm_set1_epi8(Byte);
-        const auto bits = [&](int i) {
-            return static_cast<std::uint64_t>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b[i], byte))));
-        };
-        return bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+        return ((static_cast<TMask>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b[I], byte))))
+                 << (16 * I)) |
+                ...);
+    }
+    template <std::size_t... I>
+    [[gnu::always_inline]] static void Load(const char* block, __m128i (&b)[kLoads], std::index_sequence<I...>)
+    {
+        ((b[I] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block) + I)), ...);
     }
     template <char... Bytes>
-    [[gnu::always_inline]] ORDINEX_SSE2 static TMasks<sizeof...(Bytes)> Find(const char* block)
+    [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
     {
-        const auto* blocks = reinterpret_cast<const __m128i*>(block);
-        const __m128i b[4] = {_mm_loadu_si128(blocks), _mm_loadu_si128(blocks + 1),
-                              _mm_loadu_si128(blocks + 2), _mm_loadu_si128(blocks + 3)};
-        return {Mask<Bytes>(b)...};
+        constexpr auto loads = std::make_index_sequence<kLoads>();
+        __m128i b[kLoads];
+        Load(block, b, loads);
+        return {Mask<Bytes>(b, loads)...};
     }
-    [[gnu::always_inline]] ORDINEX_SSE2 static void Move16(char* to, const char* from)
+    [[gnu::always_inline]] static void Move16(char* to, const char* from)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
     }
     // As TPlain::Copy, 16 bytes at a time.
-    [[gnu::always_inline]] ORDINEX_SSE2 static void Copy(char* to, const char* from, std::size_t count,
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count,
                                                          const char* fromEnd)
     {
         if (count >= 16) {
