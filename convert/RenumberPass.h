@@ -44,7 +44,8 @@ constexpr std::size_t kStraight = std::size_t{1} << 16;
 // rest of the block with a break added to each byte, a number of
 // TParameterCounter::kRoom bytes for every two, and what a copy may overrun.
 constexpr std::size_t kShortRun = 256, kBlockRoom = 1024;
-static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + 16 <= kBlockRoom);
+static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + ByteScan::kOverrun <=
+              kBlockRoom);
 
 // Hands what `out` holds to `pieces`, and empties it.
 inline void Hand(TByteBuffer& out, TTextPieces& pieces)
@@ -66,7 +67,7 @@ template <class Scan>
         Hand(out, *pieces);
         pieces->Take({from, count});
     } else {
-        Scan::Copy(out.reserveTail(count + 16), from, count, end);
+        Scan::Copy(out.reserveTail(count + ByteScan::kOverrun), from, count, end);
         out.resize(out.size() + count);
     }
     return out.reserveTail(kBlockRoom);

@@ -38,6 +38,9 @@ bool UseSse2();
 // them, so that the plain forms can be checked on any processor.
 void AllowSse2(bool allow);
 
+// How far beyond the bytes copied a Copy may write.
+constexpr std::size_t kOverrun = 64;
+
 template <std::size_t N>
 using TMasks = std::array<TMask, N>;
 
@@ -54,7 +57,7 @@ struct TPlain {
         return masks;
     }
     // Copies `count` bytes from `from`, readable up to `fromEnd`; `to` may
-    // be written up to 16 bytes beyond them.
+    // be written up to kOverrun bytes beyond them.
     [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count, const char*)
     {
         std::memcpy(to, from, count);
@@ -89,11 +92,17 @@ struct TSse2 {
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
     }
-    // As TPlain::Copy, 16 bytes at a time.
+    // As TPlain::Copy, 16 bytes at a time; the short runs of most lines as
+    // 64 bytes at once, which needs no branch on their length.
     [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count,
                                                          const char* fromEnd)
     {
-        if (count >= 16) {
+        if (count <= kOverrun && fromEnd - from >= static_cast<std::ptrdiff_t>(kOverrun)) [[likely]] {
+            Move16(to, from);
+            Move16(to + 16, from + 16);
+            Move16(to + 32, from + 32);
+            Move16(to + 48, from + 48); // the excess is overwritten next
+        } else if (count >= 16) {
             for (std::size_t at = 0; at + 16 < count; at += 16)
                 Move16(to + at, from + at);
             Move16(to + count - 16, from + count - 16); // the last 16, overlapping
