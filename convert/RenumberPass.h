@@ -55,12 +55,29 @@ inline void Hand(TByteBuffer& out, TTextPieces& pieces)
     out.clear();
 }
 
+// Where the bytes made in `out` end, and the end of the room claimed there.
+struct TRoom {
+    char* to;
+    char* limit;
+};
+
+// Notes the bytes made up to `to`, hands them to `pieces` if they make up a
+// piece, and claims room for at least a block.
+[[gnu::noinline]] inline TRoom ClaimRoom(TByteBuffer& out, char* to, std::size_t piece, TTextPieces* pieces)
+{
+    if (to)
+        out.resize(static_cast<std::size_t>(to - out.data()));
+    if (pieces && out.size() >= piece)
+        Hand(out, *pieces);
+    to = out.reserveTail(kBlockRoom);
+    return {to, out.data() + out.capacity()};
+}
+
 // Appends `count` bytes from `from` (readable up to `end`) to `out`, whose
-// bytes end at `to`, or hands them to `pieces` as they are if there are many;
-// returns where the bytes of `out` end, with room claimed for a block.
+// bytes end at `to`, or hands them to `pieces` as they are if there are many.
 template <class Scan>
-[[gnu::noinline]] char* CopyLong(TByteBuffer& out, char* to, const char* from, std::size_t count,
-                                 const char* end, TTextPieces* pieces)
+[[gnu::noinline]] TRoom CopyLong(TByteBuffer& out, char* to, const char* from, std::size_t count,
+                                 const char* end, std::size_t piece, TTextPieces* pieces)
 {
     out.resize(static_cast<std::size_t>(to - out.data()));
     if (pieces && count >= kStraight) {
@@ -70,7 +87,7 @@ template <class Scan>
         Scan::Copy(out.reserveTail(count + ByteScan::kOverrun), from, count, end);
         out.resize(out.size() + count);
     }
-    return out.reserveTail(kBlockRoom);
+    return ClaimRoom(out, out.data() + out.size(), piece, pieces);
 }
 
 // Bit i of each mask stands for byte i of the block at `at`; a byte is looked
@@ -90,14 +107,13 @@ template <class Scan>
     const std::size_t size = text.size();
     TParameterCounter counter;
     std::size_t copied = 0; // the bytes before it are made
-    char* to = nullptr;
-    const auto claimRoom = [&] { to = out.reserveTail(kBlockRoom); };
-    const auto made = [&] { out.resize(static_cast<std::size_t>(to - out.data())); };
+    TRoom room{nullptr, nullptr};
+    char*& to = room.to;
     // Appends the bytes from `copied` up to `upTo` as they are.
     const auto copyUpTo = [&](std::size_t upTo) __attribute__((always_inline)) {
         const std::size_t count = upTo - copied;
         if (count > kShortRun) [[unlikely]] {
-            to = CopyLong<Scan>(out, to, bytes + copied, count, end, pieces);
+            room = CopyLong<Scan>(out, to, bytes + copied, count, end, piece, pieces);
             return;
         }
         Scan::Copy(to, bytes + copied, count, end);
@@ -129,7 +145,8 @@ template <class Scan>
         TMask events = percents | loneCrs | loneLfs | (afterPairs & ms);
         if (events == 0)
             continue;
-        claimRoom();
+        if (room.limit - to < static_cast<std::ptrdiff_t>(kBlockRoom)) [[unlikely]]
+            room = ClaimRoom(out, to, piece, pieces);
         for (; events != 0; events &= events - 1) {
             const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(events));
             switch (bytes[p]) {
@@ -159,17 +176,14 @@ template <class Scan>
                 break;
             }
         }
-        made();
-        if (pieces && out.size() >= piece)
-            Hand(out, *pieces);
     }
-    claimRoom();
+    room = ClaimRoom(out, to, piece, pieces);
     copyUpTo(size);
     if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') {
         *to++ = '\r'; // the last line's break
         *to++ = '\n';
     }
-    made();
+    out.resize(static_cast<std::size_t>(to - out.data()));
     if (pieces)
         Hand(out, *pieces);
 }
