@@ -122,7 +122,7 @@ template <class Scan>
 
     TMask crBefore = 0;    // the byte before the block is CR
     TMask pairAtStart = 0; // a line begins at the block's first byte after CR LF
-    char last[kBlock];             // the last, partial block, padded with NUL
+    char last[kBlock];     // the last, partial block, padded with NUL
     for (std::size_t at = 0; at < size; at += kBlock) {
         const char* block = bytes + at;
         if (size - at < kBlock) {
