@@ -106,17 +106,17 @@ template <class Scan>
     const char* const end = bytes + text.size();
     const std::size_t size = text.size();
     TParameterCounter counter;
-    std::size_t copied = 0; // the bytes before it are made
+    const char* copied = bytes; // the bytes before it are made
     TRoom room{nullptr, nullptr};
     char*& to = room.to;
     // Appends the bytes from `copied` up to `upTo` as they are.
-    const auto copyUpTo = [&](std::size_t upTo) __attribute__((always_inline)) {
-        const std::size_t count = upTo - copied;
+    const auto copyUpTo = [&](const char* upTo) __attribute__((always_inline)) {
+        const auto count = static_cast<std::size_t>(upTo - copied);
         if (count > kShortRun) [[unlikely]] {
-            room = CopyLong<Scan>(out, to, bytes + copied, count, end, piece, pieces);
+            room = CopyLong<Scan>(out, to, copied, count, end, piece, pieces);
             return;
         }
-        Scan::Copy(to, bytes + copied, count, end);
+        Scan::Copy(to, copied, count, end);
         to += count;
     };
 
@@ -147,14 +147,15 @@ template <class Scan>
             continue;
         if (room.limit - to < static_cast<std::ptrdiff_t>(kBlockRoom)) [[unlikely]]
             room = ClaimRoom(out, to, piece, pieces);
+        const char* const blockStart = bytes + at;
         for (; events != 0; events &= events - 1) {
-            const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(events));
-            switch (bytes[p]) {
+            const char* const p = blockStart + std::countr_zero(events);
+            switch (*p) {
             case 'm': // at the start of a line after CR LF
-                counter.ResetIf(BeginsAKeyword(bytes + p, size - p));
+                counter.ResetIf(BeginsAKeyword(p, static_cast<std::size_t>(end - p)));
                 break;
             case '%':
-                if (p + 1 < size && (bytes[p + 1] == 'd' || bytes[p + 1] == 'c' || bytes[p + 1] == 's')) {
+                if (p + 1 < end && (p[1] == 'd' || p[1] == 'c' || p[1] == 's')) {
                     copyUpTo(p + 1);
                     to += counter.CopyTo(to);
                     counter.Next();
@@ -165,20 +166,20 @@ template <class Scan>
                 copyUpTo(p + 1);
                 *to++ = '\n';
                 copied = p + 1;
-                counter.ResetIf(BeginsAKeyword(bytes + p + 1, size - p - 1));
+                counter.ResetIf(BeginsAKeyword(p + 1, static_cast<std::size_t>(end - p - 1)));
                 break;
             default: // LF, not after CR
                 copyUpTo(p);
                 *to++ = '\r';
                 *to++ = '\n';
                 copied = p + 1;
-                counter.ResetIf(BeginsAKeyword(bytes + p + 1, size - p - 1));
+                counter.ResetIf(BeginsAKeyword(p + 1, static_cast<std::size_t>(end - p - 1)));
                 break;
             }
         }
     }
     room = ClaimRoom(out, to, piece, pieces);
-    copyUpTo(size);
+    copyUpTo(end);
     if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') {
         *to++ = '\r'; // the last line's break
         *to++ = '\n';
