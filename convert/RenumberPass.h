@@ -148,6 +148,18 @@ template <class Scan>
         if (room.limit - to < static_cast<std::ptrdiff_t>(kBlockRoom)) [[unlikely]]
             room = ClaimRoom(out, to, piece, pieces);
         const char* const blockStart = bytes + at;
+        if (loneLfs == ~TMask{0}) [[unlikely]] {
+            // A block of empty lines, each ended by LF alone: written whole.
+            copyUpTo(blockStart);
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                to[2 * i] = '\r';
+                to[2 * i + 1] = '\n';
+            }
+            to += 2 * kBlock;
+            copied = blockStart + kBlock;
+            counter.ResetIf(BeginsAKeyword(copied, static_cast<std::size_t>(end - copied)));
+            continue;
+        }
         for (; events != 0; events &= events - 1) {
             const char* const p = blockStart + std::countr_zero(events);
             switch (*p) {

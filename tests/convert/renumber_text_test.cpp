@@ -71,9 +71,15 @@ std::string Whole(std::string_view text)
     return std::string(out.view());
 }
 
+// Empty lines that fill whole blocks, which the pass writes at once, after a
+// line break of each kind.
+const std::string kEmptyLines(130, '\n'), kEmptyLinesAfterCR = "\r" + std::string(70, '\n'),
+                  kEmptyLinesAfterKeyword = "msgid %s\n" + std::string(70, '\n') + "msgstr %s";
+
 // Texts in which what the pass treats alone falls on either side of a block
 // boundary, of the first block and of later ones, and at the end of the text.
 const std::string_view kPieces[] = {
+    kEmptyLines, kEmptyLinesAfterCR, kEmptyLinesAfterKeyword,
     "\r\n", "\r", "\n", "\n\r", "\r\r\n", "\n\n", "%s", "%d%c", "%%s", "%%%s", "%\ns", "%\r\nd",
     "\nmsgid %s", "\r\nmsgstr %s", "\rmsgid%s", "\nmsgi %s", "\nmsgst%d", "\nmsgid\n%s", "\nm",
     "\nmsgid", "%", "msgid", "\0%s\0"sv,
@@ -126,7 +132,10 @@ TEST_P(RenumberTextForm, GivesWhatTheRulesGive)
         "%s\nmsgidx %s\n%s\nmsgstrings %s", "msgid \"%s\"\nmsgctxt \"%s\"", "msgstr \"%s\"\n# %s is a path",
         "msgid \"%s\"\n#~ msgid \"%s\"\n#~ msgstr \"%s\"", "msgid \"%s\"\n  msgid \"%s\"\n\tmsgstr \"%s\"",
         "msgid %s\nMSGID %s\nMsgstr %s", "msgid %s\nmsgi %s\nmsgst %s\nmsg %s", "50%\ns then %s\n%\nd",
-        "%s\n\n\n%s", std::string(5000, '%') + "s", [] { std::string s; for (int i = 0; i < 1200; ++i) s += "%s"; return s; }(),
+        "%s\n\n\n%s", std::string(5000, '%') + "s",
+        // Blocks of empty lines, and the line after them resetting the counter.
+        "%s %s" + std::string(59 + 64, '\n') + "msgid %s", "%s" + std::string(1000, '\n') + "%s",
+        std::string(63, 'x') + "\r" + std::string(128, '\n') + "msgstr %s %s\n%s", [] { std::string s; for (int i = 0; i < 1200; ++i) s += "%s"; return s; }(),
     };
     for (const std::string& text : cases)
         EXPECT_EQ(Whole(text), ByTheRules(text)) << testing::PrintToString(text);
