@@ -3,6 +3,7 @@
 // line-break and placeholder case, each one placed across every boundary of
 // the pass's 64-byte blocks, its pieces and its runs written from the text.
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,20 @@ TEST_P(RenumberTextForm, ConvertsTheCataloguesWithEveryBreak)
                 text += c == '\n' ? std::string(breakText) : std::string(1, c);
             EXPECT_TRUE(Whole(text) == expected) << name << " with " << testing::PrintToString(breakText);
         }
+    }
+}
+
+// Texts made of the pieces that matter, in a fixed random order, long enough
+// to meet every block boundary many times over.
+TEST_P(RenumberTextForm, GivesTheSameForMixedTexts)
+{
+    const std::string_view words[] = {"%", "s", "d", "c", "m", "msgid ", "msgstr", "\r", "\n", "\r\n", "x", "\0"sv, "%s"};
+    std::mt19937 random(19);
+    for (int text = 0; text < 20; ++text) {
+        std::string mixed;
+        while (mixed.size() < 20000)
+            mixed += words[random() % std::size(words)];
+        ASSERT_EQ(Whole(mixed), ByTheRules(mixed)) << "text " << text;
     }
 }
 
