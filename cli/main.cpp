@@ -10,6 +10,7 @@
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/paths.h"
 #include "platform/rtl/syserror.h"
@@ -62,12 +63,27 @@ int Print(const std::string& text)
     return 1;
 }
 
+// A pipe, a device or a folder has no text to put back: written onto itself it
+// would wait for a reader or lose the result.
+void RefuseNonRegularFiles(TCommandLine& command)
+{
+    if (command.Action != TCommandLine::TAction::caInPlace)
+        return;
+    for (const std::string& file : command.Files)
+        if (NamesNonRegularFile(file)) {
+            command.Action = TCommandLine::TAction::caUsageError;
+            command.Problem = "--in-place converts regular files only, and " + file + " is not one";
+            return;
+        }
+}
+
 } // namespace
 
 int RunOrdinexConvert(const std::vector<std::string>& args)
 {
     InitConsoleProgram();
-    const TCommandLine command = ParseCommandLine(args);
+    TCommandLine command = ParseCommandLine(args);
+    RefuseNonRegularFiles(command);
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
@@ -84,6 +100,6 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    WriteStdErr(std::string(kProgram) + ": " + command.Problem + '\n' + kUsage);
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kUsage);
     return 2;
 }

@@ -1,5 +1,8 @@
 #include "platform/rtl/filestream.h"
 
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/rtl/filestream_native.h"
@@ -12,7 +15,8 @@
 namespace N = NativeFile;
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
-    : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpRead)
+    : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpRead),
+      name_(ExpandFileName(fileName)), copy_(N::kNoHandle)
 {
     if (mode == TFileMode::fmOpenRead)
         OpenForReading(fileName);
@@ -23,19 +27,25 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 TFileStream::TFileStream(TStandardStream stream)
     : handle_(N::StandardHandle(stream)), temporary_(N::kNoHandle),
       mode_(stream == TStandardStream::ssInput ? TFileMode::fmOpenRead : TFileMode::fmCreate),
-      plan_(stream == TStandardStream::ssInput ? TPlan::wpRead : TPlan::wpDirect), ownsHandle_(false)
+      plan_(stream == TStandardStream::ssInput ? TPlan::wpRead : TPlan::wpDirect), ownsHandle_(false),
+      copy_(N::kNoHandle)
 {
 }
 
 TFileStream::~TFileStream()
 {
     if (!committed_) {
-        if (plan_ == TPlan::wpReplace)
-            DiscardTemporary();
-        else if (plan_ == TPlan::wpInPlace)
-            RollBack();
+        if (started_)
+            EndInPlace(RollBack() == 0);
+        DiscardTemporary();
     }
     CloseAll();
+}
+
+bool NamesNonRegularFile(const std::string& fileName)
+{
+    N::TFacts facts;
+    return N::DescribeName(fileName, facts) == 0 && !facts.regular;
 }
 
 void TFileStream::FailOpen(const std::string& fileName, int error)
@@ -86,8 +96,9 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             FailOpen(fileName, error);
         identity_ = facts.identity;
         previousSize_ = facts.size;
-        // A rename would split the names of the file, or has no name to use.
-        if (facts.links > 1 || path.empty()) {
+        // A rename would split the names of the file, has no name to use, or
+        // cannot replace a file mounted over its name.
+        if (facts.links > 1 || path.empty() || facts.mountRoot) {
             plan_ = TPlan::wpInPlace;
             return;
         }
@@ -134,10 +145,16 @@ void TFileStream::CloseAll() noexcept
 void TFileStream::ReadToEnd(TByteBuffer& buffer)
 {
     // One byte beyond the size seen: filling it means the file grew meanwhile.
+    // A file larger than memory can hold is not read short.
+    if (identity_ != TFileIdentity{} && previousSize_ >= SIZE_MAX - buffer.size())
+        throw std::bad_alloc();
     buffer.reserve(buffer.size() + (identity_ != TFileIdentity{} ? previousSize_ + 1 : 65536));
     for (;;) {
-        if (buffer.size() == buffer.capacity())
+        if (buffer.size() == buffer.capacity()) {
+            if (buffer.capacity() > SIZE_MAX / 2)
+                throw std::bad_alloc();
             buffer.reserve(2 * buffer.capacity());
+        }
         std::size_t done = 0;
         if (N::Read(handle_, buffer.data() + buffer.size(), buffer.capacity() - buffer.size(), done) != 0)
             throw EReadError(SReadError);
@@ -153,65 +170,62 @@ void TFileStream::KeepForRollBack(const TFileIdentity& file, std::string_view co
         previousContent_ = content;
 }
 
-void TFileStream::SaveContentForRollBack()
-{
-    if (plan_ != TPlan::wpInPlace || written_ > 0 || reserved_ > 0 || !previousContent_.empty() ||
-        previousSize_ == 0 || targetPath_.empty())
-        return;
-    N::THandle reader = N::kNoHandle;
-    if (N::OpenForReading(targetPath_, reader) != 0)
-        return; // a file we may only write: its length is all that can be put back
-    N::TFacts facts;
-    if (N::Describe(reader, facts) == 0 && facts.identity == identity_) {
-        savedContent_.reserve(previousSize_);
-        std::size_t done = 0;
-        while (savedContent_.size() < previousSize_ &&
-               N::Read(reader, savedContent_.data() + savedContent_.size(),
-                       previousSize_ - savedContent_.size(), done) == 0 && done > 0)
-            savedContent_.resize(savedContent_.size() + done);
-        if (savedContent_.size() == previousSize_)
-            previousContent_ = savedContent_.view();
-    }
-    (void)N::Close(reader);
-}
-
-void TFileStream::FailWrite()
+void TFileStream::FailWrite(int error, bool withReason)
 {
     broken_ = true;
-    throw EWriteError(SWriteError);
+    std::string message = SWriteError;
+    if (error != 0 && (withReason || N::kWriteErrorsGiveReason))
+        message += ". " + SysErrorMessage(error);
+    if (started_ && !committed_) {
+        const bool restored = RollBack() == 0;
+        if (!restored && !copyPath_.empty())
+            message = Format(SOldTextKept, {message, ExpandFileName(copyPath_)});
+        EndInPlace(restored);
+    }
+    throw EWriteError(message);
+}
+
+void TFileStream::FailNameTaken()
+{
+    const std::string message = Format(identity_ != TFileIdentity{} ? SReplacedMeanwhile : SMadeMeanwhile, {name_});
+    DiscardTemporary();
+    broken_ = true;
+    throw EStreamError(message);
 }
 
 void TFileStream::Reserve(std::uint64_t size)
 {
     if (size == 0 || plan_ == TPlan::wpDirect)
         return;
-    SaveContentForRollBack();
+    StartInPlace();
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     reserved_ = size; // a failed reservation may still have grown the file
-    if (N::Reserve(handle, size) != 0)
-        FailWrite();
+    if (const int error = N::Reserve(handle, size))
+        FailWrite(error);
 }
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
-    SaveContentForRollBack();
     if (broken_)
-        FailWrite();
+        FailWrite(0);
     if (plan_ == TPlan::wpDirect) {
-        if (N::Write(handle_, {data, count}) != 0)
-            FailWrite();
+        if (const int error = N::Write(handle_, {data, count}))
+            FailWrite(error);
         written_ += count;
         return;
     }
+    StartInPlace();
     // In pieces, each sent on to the disk while the next one is written: the
     // flush at the end then waits for little more than the last piece. Small
-    // writes are sent on together once they make up a piece.
+    // writes are sent on together once they make up a piece. In place each
+    // goes where it belongs, whatever reading the old text did to the position.
     constexpr std::size_t kPiece = std::size_t{8} << 20;
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     while (count > 0) {
         const std::size_t piece = count < 2 * kPiece ? count : kPiece;
-        if (N::Write(handle, {data, piece}) != 0)
-            FailWrite();
+        const std::string_view bytes(data, piece);
+        if (const int error = plan_ == TPlan::wpReplace ? N::Write(handle, bytes) : N::WriteAt(handle, written_, bytes))
+            FailWrite(error);
         written_ += piece;
         data += piece;
         count -= piece;
@@ -224,12 +238,28 @@ void TFileStream::WriteBuffer(const char* data, std::size_t count)
 
 void TFileStream::Commit()
 {
+    FlushContent();
+    PutInPlace();
+    FlushFolder();
+}
+
+void TFileStream::FlushContent()
+{
     if (broken_)
-        FailWrite();
+        FailWrite(0);
+    if (flushed_)
+        return;
     switch (plan_) {
-    case TPlan::wpReplace:
-        CommitReplace();
+    case TPlan::wpReplace: {
+        int error = reserved_ > written_ ? N::SetSize(temporary_, written_) : 0;
+        if (error == 0)
+            error = N::Flush(temporary_);
+        if (error == 0)
+            error = N::Close(std::exchange(temporary_, N::kNoHandle));
+        if (error != 0)
+            FailWrite(error); // the destructor removes the new file
         break;
+    }
     case TPlan::wpInPlace:
         CommitInPlace();
         break;
@@ -237,40 +267,171 @@ void TFileStream::Commit()
     case TPlan::wpRead:
         committed_ = true;
         // Some file systems report a failed write only when the file is closed.
-        if (ownsHandle_ && N::Close(std::exchange(handle_, N::kNoHandle)) != 0)
-            FailWrite();
+        if (ownsHandle_)
+            if (const int error = N::Close(std::exchange(handle_, N::kNoHandle)))
+                FailWrite(error);
         break;
     }
+    flushed_ = true;
 }
 
-void TFileStream::CommitReplace()
+void TFileStream::PutInPlace()
 {
-    if ((reserved_ > written_ && N::SetSize(temporary_, written_) != 0) || N::Flush(temporary_) != 0 ||
-        N::Close(std::exchange(temporary_, N::kNoHandle)) != 0 ||
-        N::Replace(temporaryPath_, targetPath_, handle_) != 0)
-        FailWrite(); // the destructor removes the new file
+    FlushContent();
+    if (plan_ != TPlan::wpReplace || committed_)
+        return;
+    const int error = N::Replace(temporaryPath_, targetPath_, handle_, identity_);
+    if (error == N::kNameTaken)
+        FailNameTaken();
+    if (N::RefusesRename(error) && identity_ != TFileIdentity{} && handle_ != N::kNoHandle) {
+        OverwriteFromTemporary();
+        return;
+    }
+    if (error != 0)
+        FailWrite(error, true); // no other way remains: the reason is the user's to see
     temporaryPath_.clear();
     committed_ = true;
+}
+
+void TFileStream::FlushFolder()
+{
+    PutInPlace();
+    if (plan_ != TPlan::wpReplace || folderFlushed_)
+        return;
+    folderFlushed_ = true;
     // The content is under its name; only its durability is still in doubt.
-    if (N::FlushFolder(targetPath_) != 0)
-        FailWrite();
+    if (const int error = N::FlushFolder(targetPath_))
+        FailWrite(error, true);
 }
 
 void TFileStream::CommitInPlace()
 {
-    if (N::SetSize(handle_, written_) != 0 || N::Flush(handle_) != 0)
-        FailWrite(); // the destructor rolls back
+    StartInPlace(); // an empty new text changes the file too
+    int error = N::SetSize(handle_, written_);
+    if (error == 0)
+        error = N::Flush(handle_);
+    if (error != 0)
+        FailWrite(error); // rolls back
     committed_ = true;
-    if (N::Close(std::exchange(handle_, N::kNoHandle)) != 0)
-        FailWrite();
+    EndInPlace(true);
+    if (const int closeError = N::Close(std::exchange(handle_, N::kNoHandle)))
+        FailWrite(closeError);
 }
 
-void TFileStream::RollBack() noexcept
+// ---- In place ----
+
+namespace {
+
+// Copies `size` bytes from the start of `from` to the start of `to`.
+int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size) noexcept
 {
-    if (written_ == 0 && reserved_ <= previousSize_)
-        return; // nothing was changed
-    if (!previousContent_.empty())
-        (void)N::WriteAt(handle_, 0, previousContent_);
-    (void)N::SetSize(handle_, previousSize_);
-    (void)N::Flush(handle_);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[kBlock]);
+    if (!block)
+        return N::kOutOfMemory;
+    for (std::uint64_t at = 0; at < size;) {
+        const std::size_t wanted = size - at < kBlock ? static_cast<std::size_t>(size - at) : kBlock;
+        std::size_t done = 0;
+        if (const int error = N::ReadAt(from, at, block.get(), wanted, done))
+            return error;
+        if (done == 0)
+            return N::kShortFile; // shorter than it was: something else changed it
+        if (const int error = N::WriteAt(to, at, {block.get(), done}))
+            return error;
+        at += done;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The name cannot be renamed over after all: the new text, flushed in the
+// hidden file, goes into the file itself as any overwrite in place does.
+void TFileStream::OverwriteFromTemporary()
+{
+    N::THandle reader = N::kNoHandle;
+    if (const int error = N::OpenForReading(temporaryPath_, reader))
+        FailWrite(error, true);
+    plan_ = TPlan::wpInPlace;
+    const std::uint64_t size = written_;
+    written_ = 0;
+    StartInPlace();
+    const int error = CopyBytes(reader, handle_, size);
+    (void)N::Close(reader);
+    DiscardTemporary();
+    written_ = size;
+    if (error != 0)
+        FailWrite(error); // rolls back
+    CommitInPlace();
+}
+
+void TFileStream::StartInPlace()
+{
+    if (plan_ != TPlan::wpInPlace || started_)
+        return;
+    if (previousSize_ > 0)
+        KeepOldText();
+    holdEnding_.emplace();
+    // From here on the copy stays, should the process end unforeseen.
+    if (!copyPath_.empty())
+        TempFiles::Drop(copyPath_);
+    started_ = true;
+}
+
+
+void TFileStream::KeepOldText()
+{
+    // Beside the file, where its folder takes a new file; else in the user's folder.
+    int error = 0;
+    if (!targetPath_.empty())
+        error = N::CreateOldTextCopy(targetPath_, copy_, copyPath_);
+    if (targetPath_.empty() || (error != 0 && N::RefusesNewFiles(error))) {
+        std::string folder;
+        error = N::CopyFolder(folder);
+        if (error == 0)
+            error = N::CreateOldTextCopy(folder + name_.substr(name_.find_last_of(PathSeparators) + 1), copy_,
+                                         copyPath_);
+    }
+    if (error == 0)
+        error = previousContent_.empty() ? CopyBytes(handle_, copy_, previousSize_)
+                                         : N::WriteAt(copy_, 0, previousContent_);
+    if (error == 0)
+        error = N::Flush(copy_);
+    if (error == 0)
+        error = N::FlushFolder(copyPath_);
+    if (error != 0) {
+        EndInPlace(true); // nothing was touched
+        FailWrite(error);
+    }
+}
+
+int TFileStream::RollBack() noexcept
+{
+    int error = 0;
+    if (previousSize_ > 0)
+        error = !previousContent_.empty() ? N::WriteAt(handle_, 0, previousContent_)
+                                           : CopyBytes(copy_, handle_, previousSize_);
+    if (error == 0)
+        error = N::SetSize(handle_, previousSize_);
+    if (error == 0)
+        error = N::Flush(handle_);
+    return error;
+}
+
+// The file is whole (new, or old again): the copy goes. Else it stays, named
+// in the message. Either way an ending held meanwhile may now end the process.
+void TFileStream::EndInPlace(bool whole) noexcept
+{
+    if (copy_ != N::kNoHandle)
+        (void)N::Close(std::exchange(copy_, N::kNoHandle));
+    if (!copyPath_.empty()) {
+        if (whole) {
+            (void)N::Remove(copyPath_);
+            copyPath_.clear();
+        } else {
+            TempFiles::Drop(copyPath_);
+        }
+    }
+    started_ = false;
+    holdEnding_.reset();
 }

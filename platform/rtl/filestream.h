@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/tempfiles.h"
 
 enum class TFileMode {
     fmOpenRead, // read an existing file; other readers allowed, writers denied
@@ -29,12 +31,17 @@ struct TFileIdentity {
 // fmCreate never lets a reader of the name see anything but the old content
 // or the whole new one: a regular file is written beside the old one, flushed
 // to disk, given the old file's owner, permissions and attributes, and renamed
-// over it by Commit. Where a rename would change what the file is (more than
-// one hard link, a folder that takes no new files, an owner that cannot be
-// given) the file is overwritten in place instead: the space is reserved
-// first, and a failure puts the old bytes back (those KeepForRollBack gave, or
-// read before the first change where the file can be read) and the old length. Files that are not regular (a pipe, a device,
-// a terminal) are opened write-only and simply written.
+// over it by Commit, if the name still holds the file opened (else the other
+// program's file is left and EStreamError says so). Where a rename would
+// change what the file is (more than one hard link, a folder that takes no
+// new files, an owner that cannot be given, a file mounted over its name) the
+// file is overwritten in place instead: before its first byte changes, a copy
+// of its old text is written and flushed beside it (or in CopyFolder), the
+// process's ending is held, and the space reserved; a failure puts the old
+// text and length back, and the copy is removed once the file is whole, new
+// or old again. If that cannot be done the copy stays and the message names
+// it. Files that are not regular (a pipe, a device, a terminal) are opened
+// write-only and simply written.
 class TFileStream {
 public:
     TFileStream(const std::string& fileName, TFileMode mode);
@@ -61,9 +68,19 @@ public:
     void WriteBuffer(const char* data, std::size_t count);
     void Commit();
 
+    // Commit's steps, for a caller that runs each over several files in
+    // turn: FlushContent makes the new content whole and durable (in place
+    // it is then the file's), PutInPlace checks the name and gives it the new
+    // content, FlushFolder makes that name durable. A step calls the ones
+    // before it that have not run; where it does not apply it does nothing.
+    void FlushContent();
+    void PutInPlace();
+    void FlushFolder();
+
     // `content` is what `file` holds now (as read before this stream opened
-    // it): if that is this stream's file and it is written in place, a failed
-    // write puts it back. It must stay valid while the stream is open.
+    // it): if that is this stream's file and it is written in place, the old
+    // text is taken from it rather than read again. It must stay valid while
+    // the stream is open.
     void KeepForRollBack(const TFileIdentity& file, std::string_view content);
 
 private:
@@ -78,12 +95,15 @@ private:
     void OpenForWriting(const std::string& fileName);
     void PlanReplace(const std::string& fileName, bool existing);
     [[noreturn]] void FailOpen(const std::string& fileName, int error);
-    [[noreturn]] void FailWrite();
-    void CommitReplace();
+    [[noreturn]] void FailWrite(int error, bool withReason = false);
+    [[noreturn]] void FailNameTaken();
     void CommitInPlace();
+    void OverwriteFromTemporary();
     void DiscardTemporary();
-    void SaveContentForRollBack();
-    void RollBack() noexcept;
+    void StartInPlace();
+    void KeepOldText();
+    int RollBack() noexcept;
+    void EndInPlace(bool whole) noexcept;
     void CloseAll() noexcept;
 
     std::intptr_t handle_;      // the file named, or the standard stream
@@ -92,14 +112,24 @@ private:
     TPlan plan_;
     bool ownsHandle_ = true;    // false for a standard stream
     bool committed_ = false;
+    bool flushed_ = false;      // FlushContent has run
+    bool folderFlushed_ = false;
     bool broken_ = false;       // a write failed: Commit must not follow
+    bool started_ = false;      // wpInPlace: the file may differ from its old text
     TFileIdentity identity_;
+    std::string name_;          // the name opened, in full, for messages
     std::string targetPath_;    // wpReplace: the file replaced, links followed
     std::string temporaryPath_;
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called
     std::uint64_t reserved_ = 0;
-    std::string_view previousContent_; // wpInPlace: the old bytes, when known
-    TByteBuffer savedContent_;         // read for it where they were not given
+    std::string_view previousContent_; // wpInPlace: the old bytes, when given
+    std::intptr_t copy_;               // wpInPlace: the copy of the old text
+    std::string copyPath_;
+    std::optional<TempFiles::THoldEnding> holdEnding_; // wpInPlace, from the copy until whole
 };
+
+// Whether `fileName` names something other than a regular file (a pipe, a
+// device, a folder), links followed; false for a missing name.
+bool NamesNonRegularFile(const std::string& fileName);

@@ -1,20 +1,21 @@
 // TFileStream's system calls on Win32. The sharing rules are the open's own
 // share modes (input: others may read, nobody may write; output: no
 // sharing), so a file in use elsewhere fails with the system's sharing
-// violation and Lock has nothing left to do. A new content replaces the old
-// file through ReplaceFileW, which keeps the old file's attributes, security
-// and streams, and the replacing name change is written through.
+// violation and Lock has nothing left to do. A new content is given the old
+// file's attributes and security and replaces it by one rename, written
+// through: the name holds the old file or the new one at every moment, which
+// ReplaceFileW does not promise (Wine's moves the old file away first).
 #include "platform/rtl/filestream_native.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include <windows.h>
 
 #include "platform/rtl/paths.h"
+#include "platform/rtl/tempfiles.h"
 #include "platform/rtl/wide_win32.h"
 
 namespace NativeFile {
@@ -67,56 +68,84 @@ std::string FileNameOf(const std::string& path)
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// The new files not yet renamed or removed, removed should the console end the
-// program first (Ctrl-C, Ctrl-Break, its window closed, log-off, shut-down).
-// The handler runs on a thread of its own; the files are open with
-// FILE_SHARE_DELETE, so they go as soon as their handles close.
-std::mutex pendingLock;
-std::vector<std::wstring> pendingFiles;
-
-BOOL WINAPI RemovePendingFiles(DWORD)
+// The identity of what `path` names now; false if it names nothing.
+bool IdentityOfName(const std::wstring& path, TFileIdentity& identity)
 {
-    const std::lock_guard<std::mutex> lock(pendingLock);
-    for (const std::wstring& file : pendingFiles)
-        DeleteFileW(file.c_str());
-    return FALSE; // the system's own handler then ends the process
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    return known;
 }
 
-void AddPending(const std::wstring& file)
+// `path` with its file name in the letter case the folder has it in, so
+// that a rename over it keeps that case whatever case the user typed.
+std::wstring AsStored(const std::wstring& path)
 {
-    static const BOOL installed = SetConsoleCtrlHandler(RemovePendingFiles, TRUE);
-    (void)installed;
-    const std::lock_guard<std::mutex> lock(pendingLock);
-    pendingFiles.push_back(file);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return path;
+    FindClose(search);
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return (separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1)) + found.cFileName;
 }
 
-void DropPending(const std::wstring& file)
+// Makes `stem` + "XXXXXXXX" + `end`, a new file for this process alone that
+// may be removed while open, noted in TempFiles.
+int CreateNew(const std::string& stem, const char* end, bool plainFirst, THandle& handle, std::string& path)
 {
-    const std::lock_guard<std::mutex> lock(pendingLock);
-    std::erase(pendingFiles, file);
+    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16] = "";
+        const unsigned value = static_cast<unsigned>(seed + static_cast<DWORD>(attempt) * 2654435761u);
+        if (!plainFirst || attempt > 0)
+            std::snprintf(suffix, sizeof suffix, ".%08x", value);
+        const std::string candidate = stem + suffix + end;
+        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
+        if (error == 0) {
+            path = candidate;
+            TempFiles::Add(candidate);
+            return 0;
+        }
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return error;
+    }
+    return ERROR_FILE_EXISTS;
 }
 
-// Puts the new content under the output's name.
-int ReplaceWith(const std::wstring& source, const std::wstring& destination, THandle& target)
+// Gives `to` the security of `from`: its access list, and its owner and
+// group where this user may give them. A file system without security has
+// none to give.
+int CopySecurity(const std::wstring& from, const std::wstring& to)
 {
-    if (target == kNoHandle) // a new file: the name must still be free
-        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    // The old file is held without sharing, which would refuse the replacing.
-    CloseHandle(Native(std::exchange(target, kNoHandle)));
-    if (ReplaceFileW(destination.c_str(), source.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
-        return 0;
-    const int error = LastError();
-    // The old file has lost its name already, or kept another: the new
-    // content takes the name, so it holds one of the two texts.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-        return MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : LastError();
-    return error;
+    for (const SECURITY_INFORMATION parts :
+         {SECURITY_INFORMATION{OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION},
+          SECURITY_INFORMATION{DACL_SECURITY_INFORMATION}}) {
+        DWORD size = 0;
+        GetFileSecurityW(from.c_str(), parts, nullptr, 0, &size);
+        if (size == 0)
+            return 0;
+        std::unique_ptr<char[]> descriptor(new char[size]);
+        if (!GetFileSecurityW(from.c_str(), parts, descriptor.get(), size, &size))
+            return 0;
+        if (SetFileSecurityW(to.c_str(), parts, descriptor.get()))
+            return 0;
+        if (parts == DACL_SECURITY_INFORMATION)
+            return LastError();
+    }
+    return 0;
 }
 
 } // namespace
+
+const bool kWriteErrorsGiveReason = true;
+const int kOutOfMemory = ERROR_NOT_ENOUGH_MEMORY, kShortFile = ERROR_HANDLE_EOF;
 
 THandle StandardHandle(TStandardStream stream)
 {
@@ -132,9 +161,9 @@ int OpenForReading(const std::string& fileName, THandle& handle)
 
 int OpenForWriting(const std::string& fileName, THandle& handle, std::string& path)
 {
-    // Read access too, for the file's facts. Without sharing, no second
-    // handle of ours may read it either: a failed overwrite in place puts
-    // back the old bytes only where they are known (the input was this file).
+    // Read access too, for the file's facts and its old text. Without
+    // sharing, no second handle may read it, ours included: all goes through
+    // this one.
     const int error = Open(fileName, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, handle);
     if (error != 0 && error != ERROR_FILE_NOT_FOUND)
         return error;
@@ -159,68 +188,102 @@ int Describe(THandle handle, TFacts& facts)
     return 0;
 }
 
+int DescribeName(const std::string& fileName, TFacts& facts)
+{
+    const HANDLE file = CreateFileW(Wide(fileName).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastError();
+    const int error = Describe(Ours(file), facts);
+    CloseHandle(file);
+    return error;
+}
+
 int Lock(THandle, bool) { return 0; }
 
 int CreateTemporary(const std::string& beside, bool, THandle& handle, std::string& path)
 {
     // Beside the file, on its volume, so that the replacing is a rename. Its
-    // security is the folder's default; ReplaceFileW then gives it the old
-    // file's.
-    const std::string stem = FolderOf(beside) + "~" + FileNameOf(beside) + ".";
-    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        const unsigned value = static_cast<unsigned>(seed + static_cast<DWORD>(attempt) * 2654435761u);
-        std::snprintf(suffix, sizeof suffix, "%08x.tmp", value);
-        const std::string candidate = stem + suffix;
-        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
-        if (error == 0) {
-            path = candidate;
-            AddPending(Wide(candidate));
-            return 0;
-        }
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return error;
-    }
-    return ERROR_FILE_EXISTS;
+    // security is the folder's default until CopyAttributes.
+    return CreateNew(FolderOf(beside) + "~" + FileNameOf(beside), ".tmp", false, handle, path);
+}
+
+int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path)
+{
+    return CreateNew(FolderOf(beside) + "~" + FileNameOf(beside), ".ordinex-old", true, handle, path);
+}
+
+int CopyFolder(std::string& folder)
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH)
+        return length == 0 ? LastError() : ERROR_FILENAME_EXCED_RANGE;
+    folder = Narrow(std::wstring_view(buffer, length));
+    if (folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return 0;
 }
 
 bool RefusesNewFiles(int error) { return error == ERROR_ACCESS_DENIED; }
 
-// ReplaceFileW carries the owner and the security over.
+// The old file's handle is let go before the rename: nothing to fall back to.
+bool RefusesRename(int) { return false; }
+
+// The owner goes with the security (CopyAttributes).
 int CopyOwner(THandle, THandle) { return 0; }
 
-// ReplaceFileW carries them too, but not every implementation does (Wine).
 int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPath, THandle)
 {
+    const std::wstring from = Wide(fromPath), to = Wide(toPath);
+    if (const int error = CopySecurity(from, to))
+        return error;
     constexpr DWORD kCopied = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD attributes = GetFileAttributesW(Wide(fromPath).c_str());
+    const DWORD attributes = GetFileAttributesW(from.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastError();
     if ((attributes & kCopied) == 0)
         return 0;
-    return SetFileAttributesW(Wide(toPath).c_str(), (attributes & kCopied)) ? 0 : LastError();
+    return SetFileAttributesW(to.c_str(), (attributes & kCopied)) ? 0 : LastError();
 }
 
-int Replace(const std::string& from, const std::string& to, THandle& target)
+int Replace(const std::string& from, const std::string& to, THandle& target, const TFileIdentity& expected)
 {
-    const std::wstring source = Wide(from), destination = Wide(to);
-    const int error = ReplaceWith(source, destination, target);
-    if (error == 0)
-        DropPending(source);
-    return error;
+    const std::wstring source = Wide(from);
+    std::wstring destination = Wide(to);
+    if (expected == TFileIdentity{}) { // a new file: the name must still be free
+        if (!MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const int error = LastError();
+            return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kNameTaken : error;
+        }
+        TempFiles::Drop(from);
+        return 0;
+    }
+    // The old file is held without sharing, which would refuse the rename;
+    // the check of the name comes once it is let go.
+    if (target != kNoHandle)
+        CloseHandle(Native(std::exchange(target, kNoHandle)));
+    TFileIdentity now;
+    if (IdentityOfName(destination, now)) {
+        if (now != expected)
+            return kNameTaken;
+        destination = AsStored(destination);
+    }
+    if (!MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastError();
+    TempFiles::Drop(from);
+    return 0;
 }
 
-// MOVEFILE_WRITE_THROUGH has made the name change durable; ReplaceFileW
-// offers no more than the file system's own journal.
+// MOVEFILE_WRITE_THROUGH has made the name change durable.
 int FlushFolder(const std::string&) { return 0; }
 
 int Remove(const std::string& path)
 {
-    const std::wstring file = Wide(path);
-    DropPending(file);
-    return DeleteFileW(file.c_str()) ? 0 : LastError();
+    TempFiles::Drop(path);
+    return DeleteFileW(Wide(path).c_str()) ? 0 : LastError();
 }
 
 int Reserve(THandle handle, std::uint64_t size)
@@ -250,6 +313,19 @@ int Read(THandle handle, char* data, std::size_t count, std::size_t& done)
         }
         return LastError();
     }
+    done = got;
+    return 0;
+}
+
+int ReadAt(THandle handle, std::uint64_t offset, char* data, std::size_t count, std::size_t& done)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(Native(handle), data, static_cast<DWORD>(std::min(count, kMostPerCall)), &got, &at) &&
+        GetLastError() != ERROR_HANDLE_EOF)
+        return LastError();
     done = got;
     return 0;
 }

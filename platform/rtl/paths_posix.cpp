@@ -1,9 +1,64 @@
 #include "platform/rtl/paths.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Folds "." and "..", and merges repeated separators, in an absolute path. A
+// ".." after a symbolic link stays: the link's own parent is not the one the
+// system goes to.
+std::string Fold(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::vector<bool> foldable; // parts[i] may be taken away by a ".."
+    std::string sofar;
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.empty())
+                continue; // "/.." is "/"
+            if (foldable.back()) {
+                parts.pop_back();
+                foldable.pop_back();
+                continue;
+            }
+        }
+        std::string joined;
+        for (const std::string& p : parts)
+            joined += '/' + p;
+        joined += '/' + part;
+        parts.push_back(part);
+        foldable.push_back(part != ".." && !IsSymbolicLink(joined));
+    }
+    std::string result;
+    for (const std::string& p : parts)
+        result += '/' + p;
+    if (result.empty())
+        return "/";
+    // A name given with a separator at its end names a folder: it keeps it.
+    if (path.back() == '/' && !path.ends_with("/./") && !path.ends_with("/../") && path != "/")
+        result += '/';
+    return result;
+}
+
+} // namespace
 
 std::string ExpandFileName(const std::string& fileName)
 {
@@ -14,12 +69,10 @@ std::string ExpandFileName(const std::string& fileName)
     fs::path full = fs::absolute(given, error);
     if (error) // no current folder: fold what was given
         full = given;
-    std::string result = full.lexically_normal().string();
-    // Folding "dir/.." or "dir/." names the folder itself, not its contents.
-    const fs::path last = given.filename();
-    if ((last == "." || last == "..") && result.size() > 1 && result.back() == '/')
-        result.pop_back();
-    return result;
+    const std::string text = full.string();
+    if (text.empty() || text.front() != '/')
+        return full.lexically_normal().string();
+    return Fold(text);
 }
 
 // "\" and ":" are ordinary bytes of a Linux file name.

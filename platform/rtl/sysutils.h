@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class Exception : public std::exception {
 public:
@@ -33,6 +34,12 @@ public:
     using EStreamError::EStreamError;
 };
 
-// The text an error box shows for an error message: a period is appended when
-// the last byte, read unsigned, is above '.'; an empty message stays empty.
+// The text an error box shows for an error message, always one line: its
+// control characters escaped (EscapeControlCharacters), then a period
+// appended when the last byte, read unsigned, is above '.'; an empty message
+// stays empty.
 std::string ExceptionDisplayText(const std::string& message);
+
+// `text` with each control character written out: "\n", "\r", "\t", or
+// "\x" and two hexadecimal digits; other bytes stay as they are.
+std::string EscapeControlCharacters(std::string_view text);

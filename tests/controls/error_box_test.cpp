@@ -1,5 +1,5 @@
 // The application's default error reporting: one error box titled with the application
-// title, the message with the period rule, and the program going on.
+// title, the message on one line with the period rule, and the program going on.
 #include "platform/ui/stdctrls.h"
 #include "tests/controls/controltest.h"
 
@@ -24,6 +24,10 @@ TEST(ErrorBoxTest, ShowsTheMessageWithAPeriodWhenItsLastByteIsAboveThePeriod)
         {"(none)", "(none)"},
         {"Fichier \xC3\xA9", "Fichier \xC3\xA9."}, // the last byte read unsigned
         {"", ""},
+        // One line whatever a file name holds: its control characters written out.
+        {"Cannot open file \"/tmp/new\nline\t\x1b.po\". No such file or directory",
+         "Cannot open file \"/tmp/new\\nline\\t\\x1b.po\". No such file or directory."},
+        {"/tmp/a.po\r", "/tmp/a.po\\r."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

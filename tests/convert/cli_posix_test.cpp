@@ -44,6 +44,9 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
         {{"in.po", "none/out.po"},
          "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
         {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
+        // Every message is one line, whatever the name holds.
+        {{"new\nline\x1b.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "new\\nline\\x1b.po") + "\". No such file or directory.\n"},
         // Reading a process's memory from its start fails.
         {{"/proc/self/mem", "out.po"}, "ordinex-convert: /proc/self/mem: Stream read error.\n"},
     };
@@ -88,6 +91,27 @@ TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
     }
 }
 
+// A pipe, a device or a folder given to --in-place is wrong usage: nothing
+// is converted, not even the regular files beside it.
+TEST(CliInPlace, RefusesWhatIsNoRegularFile)
+{
+    TTempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    WriteFile(dir / "a.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    ASSERT_EQ(mkfifo((dir / "fi\nfo").c_str(), 0600), 0);
+    for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", ".", "fi\nfo"}) {
+        const TProgramRun run = RunProgram(
+            "/bin/sh", {"-c", "echo 'msgid \"%s\"' | \"$0\" --in-place a.po \"$1\"", kConvertProgram, name},
+            InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 2) << name;
+        const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + shown +
+                               " is not one\n" + usage);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+}
+
 TEST(CliStreams, FifoWaitsForItsReaderAndGivesItEveryByte)
 {
     TTempDir dir;
@@ -129,8 +153,11 @@ protected:
         std::filesystem::copy_file(kConvertProgram, program_);
         ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
         work_ = dir_ / "work";
-        ASSERT_EQ(mkdir(work_.c_str(), 0755), 0);
-        ASSERT_EQ(chown(work_.c_str(), kNobody, kNobody), 0);
+        cache_ = dir_ / "cache";
+        for (const std::string& folder : {work_, cache_}) {
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+        }
     }
 
     // A file of nobody's in the work folder.
@@ -147,11 +174,20 @@ protected:
     {
         TProgramOptions options = InFolder(work_);
         options.asUser = kNobody;
+        options.environment = {"XDG_CACHE_HOME=" + cache_};
         return RunProgram(program_, args, options);
     }
 
+    // The files left in the cache folder, listed.
+    std::string CopiesLeft() const
+    {
+        auto left = Snapshot(cache_);
+        left.erase("ordinex");
+        return Listing(left);
+    }
+
     TTempDir dir_;
-    std::string program_, work_;
+    std::string program_, work_, cache_; // cache_: the user's cache folder
 };
 
 TEST_F(CliAsNobody, ConvertsFilesItMayWrite)
@@ -213,9 +249,9 @@ TEST_F(CliAsNobody, FileOfAnotherOwnerIsConvertedInPlace)
     EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
 }
 
-// What `cat >` can write is converted too: beside it, and in place in a
-// folder closed to new files, where it cannot be read back.
-TEST_F(CliAsNobody, WriteOnlyFileIsConverted)
+// What `cat >` can write is converted beside it. In place, in a folder
+// closed to new files, its old text cannot be read to be kept: it is refused.
+TEST_F(CliAsNobody, WriteOnlyFileIsConvertedBesideItOnly)
 {
     for (const mode_t folderMode : {0755, 0555}) {
         OwnedFile("in.po", kEntry, 0644);
@@ -223,15 +259,22 @@ TEST_F(CliAsNobody, WriteOnlyFileIsConverted)
         ASSERT_EQ(chmod(work_.c_str(), folderMode), 0);
         const TProgramRun run = RunAsNobody({"in.po", "out.po"});
         ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const bool beside = folderMode == 0755;
+        EXPECT_EQ(run.exitCode, beside ? 0 : 1) << run.err;
+        if (!beside) {
+            EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/out.po: Stream write error.\n");
+        }
         struct stat status;
         ASSERT_EQ(stat((work_ + "/out.po").c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0200u);
-        EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}))
+        EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{
+                                       {"in.po", kEntry}, {"out.po", beside ? kEntryConverted : "old output\n"}}))
             << "folder mode " << std::oct << folderMode;
+        EXPECT_EQ(CopiesLeft(), "");
     }
 }
 
+// The old text is kept in the user's cache folder while it is overwritten.
 TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
 {
     OwnedFile("cat.po", kEntry, 0644);
@@ -239,6 +282,33 @@ TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
     const TProgramRun run = RunAsNobody({"--in-place", "cat.po"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntryConverted}}));
+    EXPECT_EQ(CopiesLeft(), "");
+}
+
+// Without a cache folder to keep the old text in, nothing is overwritten.
+TEST_F(CliAsNobody, FileInReadOnlyFolderWithoutCacheFolderIsLeftAsItWas)
+{
+    OwnedFile("cat.po", kEntry, 0644);
+    ASSERT_EQ(chmod(cache_.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(work_.c_str(), 0555), 0);
+    const TProgramRun run = RunAsNobody({"--in-place", "cat.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/cat.po: Stream write error.\n");
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntry}}));
+}
+
+// The new text has its name, but the folder cannot be opened to make that
+// durable: that is a failure too.
+TEST_F(CliAsNobody, FolderThatCannotBeFlushedFails)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    OwnedFile("out.po", "old output\n", 0644);
+    ASSERT_EQ(chmod(work_.c_str(), 0300), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/out.po: Stream write error. Permission denied.\n");
+    EXPECT_EQ(ReadFile(work_ + "/out.po"), kEntryConverted);
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 // system's texts, arguments in any script through wmain, and a file held by
 // another process.
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +93,68 @@ TEST(CliConvert, FileHeldByAnotherProcessFailsAtOnce)
         EXPECT_EQ(Snapshot(dir.Path()),
                   (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}));
     }
+}
+
+// A device or a folder given to --in-place is wrong usage; nothing is converted.
+TEST(CliInPlace, RefusesWhatIsNoRegularFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    for (const std::string name : {"NUL", "."}) {
+        const TProgramRun run = RunCommand({"--in-place", "a.po", name}, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" +
+                               usage);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+}
+
+// Ended by TerminateProcess at moments spread over the run, most near its
+// end where the new text takes the name: the name holds the old text or the
+// new one, and is never missing, even for a moment.
+TEST(CliKilled, OutputNameAlwaysHoldsTheOldOrTheNewText)
+{
+    TTempDir dir;
+    const std::string input = dir / "in.po", output = dir / "out.po";
+    const std::string oldText = Fixture("sq.po");
+    WriteFile(input, LargeCatalogue(2 << 20));
+    WriteFile(output, oldText);
+    ASSERT_EQ(RunCommand({input, output}).exitCode, 0);
+    const std::string newText = ReadFile(output);
+
+    std::atomic<bool> watching{true};
+    std::atomic<int> missing{0};
+    std::thread watcher([&] {
+        const std::wstring name = PathOf(output).wstring();
+        while (watching)
+            if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+                ++missing;
+    });
+    WriteFile(output, oldText);
+    const auto start = std::chrono::steady_clock::now();
+    WaitForProgram(StartProgram(kConvertProgram, {input, output}));
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    constexpr int kKills = 20;
+    int keptOld = 0;
+    for (int i = 0; i < kKills; ++i) {
+        WriteFile(output, oldText);
+        const pid_t child = StartProgram(kConvertProgram, {input, output});
+        std::this_thread::sleep_for(whole * (kKills / 2 + i) / (kKills + kKills / 4));
+        EndProgram(child);
+        WaitForProgram(child);
+        const std::string now = ReadFile(output);
+        EXPECT_TRUE(now == oldText || now == newText) << "kill " << i << ": " << now.size() << " bytes";
+        keptOld += now == oldText;
+        for (const auto& entry : std::filesystem::directory_iterator(PathOf(dir.Path())))
+            if (entry.path().filename().wstring().starts_with(L"~"))
+                std::filesystem::remove(entry.path());
+    }
+    watching = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0) << "the output's name was free for a moment";
+    EXPECT_GT(keptOld, 0);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Preloaded into ordinex-convert by the tests (LD_PRELOAD) to make one system
 // call go wrong: ORDINEX_FAIL=CALL:N:WHAT makes the Nth call of CALL fail
-// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM) or, for WHAT "hang",
-// wait there until a signal ends the process. CALL is write (on a file other
-// than standard input, output and error), fsync, rename, flock or
-// posix_fallocate. ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write
-// wait that long first, so that a write phase lasts long enough to be hit.
-// While either is set, such writes take at most 64 KiB each, so that a
-// failing one comes after part of the file has been written.
+// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM, EOPNOTSUPP, EBUSY)
+// or, for WHAT "hang", wait there until a signal ends the process;
+// CALL:always:N:WHAT makes that call and every later one fail. CALL is write
+// (write and pwrite, on a file other than standard input, output and error),
+// fsync, rename (rename and renameat2), flock, fallocate or ftruncate.
+// ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write wait that long
+// first, so that a write phase lasts long enough to be hit. While either is
+// set, such writes take at most 64 KiB each, so that a failing one comes
+// after part of the file has been written.
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +26,7 @@ struct TPlan {
     int error = 0; // 0: hang
     long seen = 0;
     long pause = 0; // microseconds before each write
+    bool always = false; // the Nth call and every later one
 };
 
 TPlan& Plan()
@@ -40,10 +43,16 @@ TPlan& Plan()
         if (first == std::string::npos || second == std::string::npos)
             return p;
         p.call = setting.substr(0, first);
-        p.when = std::atol(setting.substr(first + 1, second - first - 1).c_str());
-        const std::string what = setting.substr(second + 1);
+        std::string when = setting.substr(first + 1, second - first - 1), what = setting.substr(second + 1);
+        if (when == "always") {
+            p.always = true;
+            const std::size_t third = what.find(':');
+            when = what.substr(0, third);
+            what = third == std::string::npos ? "" : what.substr(third + 1);
+        }
+        p.when = std::atol(when.c_str());
         p.error = what == "ENOSPC" ? ENOSPC : what == "EIO" ? EIO : what == "EINTR" ? EINTR
-                : what == "EPERM"  ? EPERM  : 0;
+                : what == "EPERM"  ? EPERM  : what == "EOPNOTSUPP" ? EOPNOTSUPP : what == "EBUSY" ? EBUSY : 0;
         return p;
     }();
     return plan;
@@ -53,7 +62,10 @@ TPlan& Plan()
 bool FailsNow(const char* call)
 {
     TPlan& plan = Plan();
-    if (plan.call != call || ++plan.seen != plan.when)
+    if (plan.call != call)
+        return false;
+    ++plan.seen;
+    if (plan.always ? plan.seen < plan.when : plan.seen != plan.when)
         return false;
     if (plan.error == 0)
         for (;;)
@@ -72,18 +84,36 @@ F Next(const char* name)
 
 extern "C" {
 
+// True (errno set) if this write is to fail; else `count` is what it may write.
+bool WriteFails(const char* call, int fd, size_t& count)
+{
+    if (fd <= 2 || (Plan().call.empty() && Plan().pause <= 0))
+        return false;
+    if (FailsNow(call))
+        return true;
+    if (count > 65536)
+        count = 65536;
+    if (Plan().pause > 0)
+        usleep(static_cast<useconds_t>(Plan().pause));
+    return false;
+}
+
 ssize_t write(int fd, const void* data, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (fd > 2 && (!Plan().call.empty() || Plan().pause > 0)) {
-        if (FailsNow("write"))
-            return -1;
-        if (count > 65536)
-            count = 65536;
-        if (Plan().pause > 0)
-            usleep(static_cast<useconds_t>(Plan().pause));
-    }
-    return next(fd, data, count);
+    return WriteFails("write", fd, count) ? -1 : next(fd, data, count);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t count, off_t offset)
+{
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return WriteFails("write", fd, count) ? -1 : next(fd, data, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t count, off64_t offset)
+{
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    return WriteFails("write", fd, count) ? -1 : next(fd, data, count, offset);
 }
 
 int fsync(int fd)
@@ -98,18 +128,40 @@ int rename(const char* from, const char* to)
     return FailsNow("rename") ? -1 : next(from, to);
 }
 
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return FailsNow("rename") ? -1 : next(fromFolder, from, toFolder, to, flags);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    static const auto next = Next<int (*)(int, off_t)>("ftruncate");
+    return FailsNow("ftruncate") ? -1 : next(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length)
+{
+    static const auto next = Next<int (*)(int, off64_t)>("ftruncate64");
+    return FailsNow("ftruncate") ? -1 : next(fd, length);
+}
+
 int flock(int fd, int operation)
 {
     static const auto next = Next<int (*)(int, int)>("flock");
     return FailsNow("flock") ? -1 : next(fd, operation);
 }
 
-int posix_fallocate(int fd, off_t offset, off_t length)
+int fallocate(int fd, int mode, off_t offset, off_t length)
 {
-    static const auto next = Next<int (*)(int, off_t, off_t)>("posix_fallocate");
-    if (FailsNow("posix_fallocate"))
-        return errno; // reports its error as its result
-    return next(fd, offset, length);
+    static const auto next = Next<int (*)(int, int, off_t, off_t)>("fallocate");
+    return FailsNow("fallocate") ? -1 : next(fd, mode, offset, length);
+}
+
+int fallocate64(int fd, int mode, off64_t offset, off64_t length)
+{
+    static const auto next = Next<int (*)(int, int, off64_t, off64_t)>("fallocate64");
+    return FailsNow("fallocate") ? -1 : next(fd, mode, offset, length);
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -58,11 +59,17 @@ TEST_F(ExpandFileNameTest, MakesNamesAbsoluteAndFoldsDots)
         EXPECT_EQ(ExpandFileName(c.given), c.expanded) << '"' << c.given << '"';
 }
 
-TEST_F(ExpandFileNameTest, LeavesLinksUnresolved)
+// "link/.." is the folder above the link's target, not the link's own
+// folder: it is not folded.
+TEST_F(ExpandFileNameTest, LeavesLinksUnresolvedAndDoesNotFoldThroughThem)
 {
     ASSERT_EQ(symlink("/usr/share", (dir_ / "link").c_str()), 0);
+    ASSERT_EQ(mkdir((dir_ / "sub").c_str(), 0755), 0);
     EXPECT_EQ(ExpandFileName("link/a.po"), dir_ / "link/a.po");
-    EXPECT_EQ(ExpandFileName("link/../a.po"), dir_ / "a.po");
+    EXPECT_EQ(ExpandFileName("link/../a.po"), dir_ / "link/../a.po");
+    EXPECT_EQ(ExpandFileName("link/../../a.po"), dir_ / "link/../../a.po");
+    EXPECT_EQ(ExpandFileName("link/./x/../a.po"), dir_ / "link/a.po");
+    EXPECT_EQ(ExpandFileName("sub/../link/../a.po"), dir_ / "link/../a.po");
 }
 
 // The test runs in the C locale: English texts, no trailing period.

@@ -30,8 +30,10 @@ inline TProgramOptions InFolder(const std::string& folder)
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const TProgramOptions& options = {});
 
-// Linux: starts `program` as RunProgram does, without waiting; what it prints is dropped.
+// Starts `program` as RunProgram does, without waiting; what it prints is dropped.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
                    const TProgramOptions& options = {});
-// Waits for a started program to end: its wait status.
+// Waits for a started program to end: its wait status (on Windows its exit code).
 int WaitForProgram(pid_t child);
+// Windows: ends a started program at once, as TerminateProcess does.
+void EndProgram(pid_t child);

@@ -1,5 +1,6 @@
 #include "tests/convert/run_program.h"
 
+#include <map>
 #include <stdexcept>
 
 #include <windows.h>
@@ -63,10 +64,7 @@ private:
     HANDLE handle_;
 };
 
-} // namespace
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const TProgramOptions& options)
+std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args)
 {
     std::wstring line;
     AppendQuoted(line, WideOf(program));
@@ -74,6 +72,18 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
         line += L' ';
         AppendQuoted(line, WideOf(arg));
     }
+    return line;
+}
+
+// The programs StartProgram started, until WaitForProgram.
+std::map<pid_t, HANDLE> started;
+
+} // namespace
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const TProgramOptions& options)
+{
+    std::wstring line = CommandLine(program, args);
     TCapture out, err;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const std::wstring inputName = options.input.empty() ? L"NUL" : WideOf(options.input);
@@ -104,4 +114,43 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     run.out = out.Text();
     run.err = err.Text();
     return run;
+}
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
+{
+    std::wstring line = CommandLine(program, args);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE none = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = none;
+    PROCESS_INFORMATION process{};
+    const std::wstring folder = WideOf(options.folder);
+    const BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                     options.folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    CloseHandle(none);
+    if (!made)
+        throw std::runtime_error("cannot start " + program);
+    CloseHandle(process.hThread);
+    const pid_t id = static_cast<pid_t>(process.dwProcessId);
+    started[id] = process.hProcess;
+    return id;
+}
+
+void EndProgram(pid_t child)
+{
+    TerminateProcess(started.at(child), 9);
+}
+
+int WaitForProgram(pid_t child)
+{
+    const HANDLE process = started.at(child);
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    started.erase(child);
+    return static_cast<int>(code);
 }

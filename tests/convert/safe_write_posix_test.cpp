@@ -3,6 +3,7 @@
 // regular.
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <acl/libacl.h>
@@ -10,6 +11,7 @@
 #include <sys/xattr.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -178,6 +180,77 @@ TEST(ConvertExistingOutput, ReplacedFileKeepsOwnerModeAclAndAttributes)
     EXPECT_EQ(AclText(out), aclBefore);
     EXPECT_EQ(Attribute(out, "user.origin"), "translator");
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// A change of owner clears them; they are given back.
+TEST(ConvertExistingOutput, ReplacedFileKeepsSetIdAndStickyBits)
+{
+    TTempDir dir;
+    const std::string out = dir / "out.po";
+    WriteFile(dir / "in.po", kEntry);
+    for (const mode_t mode : {04755, 02755, 01644, 06750}) {
+        std::filesystem::remove(out);
+        WriteFile(out, "old\n");
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(chmod(out.c_str(), mode), 0);
+        struct stat before, after;
+        ASSERT_EQ(stat(out.c_str(), &before), 0);
+        ConvertTranslationFile(dir / "in.po", out);
+        ASSERT_EQ(stat(out.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << std::oct << mode;
+        EXPECT_EQ(ReadFile(out), kEntryConverted);
+    }
+}
+
+// A catalogue bind-mounted over its name cannot be renamed over: it is
+// written in place.
+TEST(ConvertExistingOutput, CatalogueMountedOverItsNameIsWrittenInPlace)
+{
+    TTempDir dir;
+    WriteFile(dir / "real.po", kEntry);
+    WriteFile(dir / "cat.po", "under the mount\n");
+    if (mount((dir / "real.po").c_str(), (dir / "cat.po").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+    std::string message;
+    try {
+        ConvertTranslationFile(dir / "cat.po", dir / "cat.po");
+    } catch (const EStreamError& e) {
+        message = e.what();
+    }
+    const auto mounted = Snapshot(dir.Path());
+    umount2((dir / "cat.po").c_str(), MNT_DETACH);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(mounted, (std::map<std::string, std::string>{{"cat.po", kEntryConverted}, {"real.po", kEntryConverted}}));
+    EXPECT_EQ(ReadFile(dir / "cat.po"), "under the mount\n");
+}
+
+// The hidden companions of a name that only just fits (here: a path of the
+// greatest length the system takes) are shortened to fit: the new file
+// beside it, and the copy of its old text in place.
+TEST(ConvertFileNames, NameThatOnlyJustFitsIsReplacedAndConvertedInPlace)
+{
+    TTempDir dir;
+    std::string folder = dir.Path();
+    const std::string name = "sixteen bytes.po";
+    const std::size_t folderSize = PATH_MAX - 1 - 1 - name.size();
+    while (folder.size() < folderSize) {
+        folder += '/' + std::string(std::min<std::size_t>(200, folderSize - folder.size() - 1), 'f');
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    }
+    const std::string path = folder + '/' + name;
+    ASSERT_EQ(path.size(), PATH_MAX - 1u);
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(path, "old\n");
+    ConvertTranslationFile(dir / "in.po", path);
+    EXPECT_EQ(ReadFile(path), kEntryConverted);
+    WriteFile(path, kEntry);
+    ASSERT_EQ(link(path.c_str(), (folder + "/second name.po").c_str()), 0);
+    ConvertTranslationFile(path, path);
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{name, kEntryConverted},
+                                                                    {"second name.po", kEntryConverted}}));
 }
 
 TEST(ConvertExistingOutput, NewOutputGetsTheModeOfTheUmask)

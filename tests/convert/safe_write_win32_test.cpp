@@ -1,7 +1,12 @@
 // Writing the output on Windows: the new text is written beside the old file
-// and replaces it whole, which keeps what the old file was; a file with more
-// than one name is overwritten in place; a device is simply written.
+// and replaces it whole, which keeps what the old file was and the letter
+// case of its name; a file with more than one name is overwritten in place;
+// a device is simply written; a file too large for memory is refused whole.
 
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +73,46 @@ TEST(ConvertExistingOutput, FileWithTwoNamesIsWrittenInPlace)
     ASSERT_TRUE(CreateHardLinkW(PathOf(dir / "other.po").c_str(), PathOf(dir / "out.po").c_str(), nullptr));
     ConvertTranslationFile(dir / "in.po", dir / "out.po");
     EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"other.po", kEntryConverted}, {"out.po", kEntryConverted}}));
+}
+
+// The name keeps the case the folder has it in, whatever case was typed.
+TEST(ConvertExistingOutput, KeepsTheLetterCaseOfItsName)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "same2.po", "old output\n");
+    ConvertTranslationFile(dir / "in.po", dir / "SAME2.PO");
+    EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"same2.po", kEntryConverted}}));
+}
+
+// A sparse file of 4 GiB - 1 or 8 GiB - 1 bytes: its size does not fit the
+// 32-bit program's memory, and must not wrap to a small one.
+TEST(ConvertLargeFile, TooLargeForMemoryIsRefusedAndStaysAsItWas)
+{
+    for (const std::uint64_t size : {(std::uint64_t{4} << 30) - 1, (std::uint64_t{8} << 30) - 1}) {
+        TTempDir dir;
+        const std::string path = dir / "huge.po";
+        const HANDLE file = CreateFileW(PathOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(size);
+        const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        if (!grown)
+            GTEST_SKIP() << "no room for a sparse file of " << size << " bytes here";
+        bool refused = false;
+        try {
+            ConvertTranslationFile(path, path);
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << size;
+        WIN32_FILE_ATTRIBUTE_DATA facts;
+        ASSERT_TRUE(GetFileAttributesExW(PathOf(path).c_str(), GetFileExInfoStandard, &facts));
+        EXPECT_EQ(std::uint64_t{facts.nFileSizeHigh} << 32 | facts.nFileSizeLow, size);
+        const std::filesystem::directory_iterator names(PathOf(dir.Path()));
+        EXPECT_EQ(std::distance(std::filesystem::begin(names), std::filesystem::end(names)), 1); // nothing beside it
+    }
 }
 
 TEST(ConvertExistingOutput, NullDeviceIsWritten)
