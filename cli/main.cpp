@@ -1,6 +1,7 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -31,15 +32,13 @@ std::string Named(const TCatalogueFile& file, const char* standardName)
     return file.standardStream ? standardName : ExpandFileName(file.path);
 }
 
-// Converts one file; on failure reports it as the window's error box would,
-// naming the file where the error itself does not.
-bool Convert(const std::string& inputName, const std::string& outputName)
+// Reports a file that could not be converted as the window's error box
+// would, naming the file where the error itself does not.
+void Report(const TCatalogueFile& input, const TCatalogueFile& output, const std::exception_ptr& error)
 {
-    const TCatalogueFile input = Side(inputName), output = Side(outputName);
     std::string message;
     try {
-        ConvertTranslationFile(input, output);
-        return true;
+        std::rethrow_exception(error);
     } catch (const EReadError& e) {
         message = Named(input, "standard input") + ": " + e.Message;
     } catch (const EWriteError& e) {
@@ -50,7 +49,31 @@ bool Convert(const std::string& inputName, const std::string& outputName)
         message = SOutOfMemory;
     }
     WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
-    return false;
+}
+
+// Converts one file; on failure reports it.
+bool Convert(const std::string& inputName, const std::string& outputName)
+{
+    const TCatalogueFile input = Side(inputName), output = Side(outputName);
+    try {
+        ConvertTranslationFile(input, output);
+        return true;
+    } catch (...) {
+        Report(input, output, std::current_exception());
+        return false;
+    }
+}
+
+// Converts each file onto itself, going on past one that fails.
+bool ConvertInPlace(const std::vector<std::string>& files)
+{
+    bool allDone = true;
+    ConvertTranslationFilesInPlace(files, [&](std::size_t index, const std::exception_ptr& error) {
+        allDone = false;
+        const TCatalogueFile file = Side(files[index]);
+        Report(file, file, error);
+    });
+    return allDone;
 }
 
 // Output that does not reach its reader is a failure, whatever was asked.
@@ -91,12 +114,8 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
         return Convert(command.Files[0], command.Files[1]) ? 0 : 1;
-    case TCommandLine::TAction::caInPlace: {
-        bool allDone = true;
-        for (const std::string& file : command.Files)
-            allDone = Convert(file, file) && allDone;
-        return allDone ? 0 : 1;
-    }
+    case TCommandLine::TAction::caInPlace:
+        return ConvertInPlace(command.Files) ? 0 : 1;
     case TCommandLine::TAction::caUsageError:
         break;
     }

@@ -95,5 +95,4 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output)
         made.reserve(kPiece + kPiece / 4);
         RenumberText(text, made, kPiece, &write);
     }
-    output.Commit();
 }

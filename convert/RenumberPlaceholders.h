@@ -14,5 +14,6 @@ class TStringList;
 void RenumberPlaceholders(TStringList& lines);
 // The same for the lines of `text` as the string list's text-to-lines rule
 // finds them, saving the lines as its lines-to-text rule writes them to
-// `output` (opened with fmCreate) while they are made, and committing it.
+// `output` (opened with fmCreate) while they are made; committing it is the
+// caller's.
 void RenumberPlaceholders(std::string_view text, TFileStream& output);
