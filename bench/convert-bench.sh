@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
-# Times ordinex-convert on a catalogue of about 58 MB built from the test
-# catalogues, side by side with a durable copy of the same file
-# (`cp --reflink=never IN OUT && sync OUT`: ordinex-convert flushes its output
-# to disk before it reports success), a plain `cp --reflink=never`, and a
-# streaming perl one-liner applying the same rule, and measures its peak
-# memory; then the same for input shapes that could turn worse than linear.
+# Times ordinex-convert against yardsticks, run by run in pairs: on a
+# catalogue of about 58 MB built from the test catalogues and on input shapes
+# that could turn worse than linear, each into a new file, against a durable
+# copy of the same file (`cp --reflink=never IN OUT && sync OUT`: the command
+# flushes its output to disk before it reports success); --in-place over 1014
+# catalogues against the same run with every flush made a no-op (a library
+# preloaded into it, bench/tools/nosync.c); and, where the Windows build is
+# there, ordinex-convert.exe against a flushed Win32 copy
+# (bench/tools/flushed_copy.c) under the same Wine. Peak memory is the
+# maximum resident size reported by /usr/bin/time.
 #
-#   bench/convert-bench.sh [BUILD_DIR] [RUNS]     (defaults: build, 5)
+#   bench/convert-bench.sh [BUILD_DIR] [PAIRS] [WINDOWS_BUILD_DIR]
+#                                        (defaults: build, 7, build-windows)
 #
-# Wall times are medians of RUNS runs taken in turn, after one warm-up run;
-# peak memory is the maximum resident size reported by /usr/bin/time.
-# Exit status 1 if a target is missed.
+# Each comparison runs PAIRS pairs after one warm-up run of each side, the
+# measured command first in one pair and second in the next; the verdict is
+# the median of the per-pair ratios, shown with their minimum and maximum,
+# so that a busy machine slows both sides of a pair alike. Every run starts
+# from a flushed file system, its files made afresh where it changes them.
+# BENCH_ONLY=REGEX runs only the rows whose name matches (e.g. 'catalogue$|Wine').
+# Exit status 1 if a target is missed, 2 if a command fails.
 set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
-runs=${2:-5}
+pairs=${2:-7}
+windows_build=${3:-build-windows}
 [[ $build = /* ]] || build=$root/$build
+[[ $windows_build = /* ]] || windows_build=$root/$windows_build
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target ordinex-convert -j"$(nproc)" >/dev/null
@@ -24,6 +35,15 @@ convert=$build/bin/ordinex-convert
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ordinex-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+cc -O2 -shared -fPIC -o "$work/nosync.so" "$root/bench/tools/nosync.c"
+
+windows_convert=$windows_build/bin/ordinex-convert.exe
+wine_run=$root/cmake/toolchains/wine-run.sh
+with_windows=
+if [[ -x $windows_convert ]]; then
+  with_windows=1
+  i686-w64-mingw32-gcc -O2 -municode -static -o "$work/flushed_copy.exe" "$root/bench/tools/flushed_copy.c"
+fi
 
 # ---- Inputs ----
 catalogue=$work/catalogue.po
@@ -35,75 +55,157 @@ tr '\n' '\r' <"$catalogue" >"$work/cr-only.po"
 perl -0777 -pe 's/\n//g; $_ = substr($_, 0, 20000000)' "$catalogue" >"$work/one-line.po"
 perl -e 'print "\n" x 10000000' >"$work/empty-lines.po"
 perl -e 'print "%s" x 5000000, "\n"' >"$work/adjacent-placeholders.po"
+mkdir "$work/batch-template"
+for ((i = 0; i < 338; i++)); do
+  for f in "$root"/tests/fixtures/*.po; do cp "$f" "$work/batch-template/$i-${f##*/}"; done
+done
+batch_count=$(find "$work/batch-template" -name '*.po' | wc -l)
 
 perl_rule='BEGIN { $n = 1 } s/\r?\n\z//; $n = 1 if /^msg(id|str)/; s/(?<=%)[dcs]/$n++/ge; $_ .= "\r\n"'
 
 # ---- Measuring ----
-# Wall seconds of one run of "$@", output discarded.
-wall() {
-  local start=$EPOCHREALTIME end
-  "$@" >/dev/null 2>&1
+input= # what the sides below work on
+out=$work/out.po
+copy=$work/copy.po
+
+# Wall seconds of one run of "$@", after `prepare` and a flush of the file
+# system (both untimed); ends the benchmark if the command fails.
+timed() {
+  local prepare=$1 start end
+  shift
+  "$prepare"
+  sync
+  start=$EPOCHREALTIME
+  if ! "$@" >/dev/null 2>"$work/stderr"; then
+    echo "convert-bench: command failed: $*" >&2
+    cat "$work/stderr" >&2
+    exit 2
+  fi
   end=$EPOCHREALTIME
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f\n", e - s }'
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-peak_kib() { /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1; cat "$work/peak"; }
+
+# pair PREPARE_A A PREPARE_B B: PAIRS pairs of runs, A then B, then B then A,
+# and so on; the times of A and B go to $work/a and $work/b, the ratios A / B
+# to $work/ratio.
+pair() {
+  local prepare_a=$1 a=$2 prepare_b=$3 b=$4 ta tb
+  : >"$work/a"; : >"$work/b"; : >"$work/ratio"
+  timed "$prepare_a" "$a" >/dev/null; timed "$prepare_b" "$b" >/dev/null # warm-up
+  for ((i = 0; i < pairs; i++)); do
+    if ((i % 2 == 0)); then
+      ta=$(timed "$prepare_a" "$a"); tb=$(timed "$prepare_b" "$b")
+    else
+      tb=$(timed "$prepare_b" "$b"); ta=$(timed "$prepare_a" "$a")
+    fi
+    echo "$ta" >>"$work/a"; echo "$tb" >>"$work/b"
+    awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/ratio"
+  done
+}
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+spread() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "min %.2f, max %.2f", v[1], v[NR] }'; }
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 
-run_perl() { perl -pe "$perl_rule" "$1" >"$2"; }
-durable_copy() { cp --reflink=never "$1" "$2" && sync "$2"; }
-
 missed=0
-verdict() { # verdict NAME VALUE LIMIT
-  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then echo "  $1: $2 (limit $3) ok"
-  else echo "  $1: $2 (limit $3) MISSED"; missed=1; fi
+# judge NAME LIMIT: the verdict on the median ratio of the last pair().
+judge() {
+  local ratio
+  ratio=$(median "$work/ratio")
+  if awk -v v="$ratio" -v l="$2" 'BEGIN { exit !(v <= l) }'; then
+    echo "  $1: $ratio x ($(spread "$work/ratio")), limit $2 ok"
+  else
+    echo "  $1: $ratio x ($(spread "$work/ratio")), limit $2 MISSED"
+    missed=1
+  fi
 }
+# inform NAME: the median ratio of the last pair(), for information.
+inform() { echo "  $1: $(median "$work/ratio") x ($(spread "$work/ratio"))"; }
+times_of() { echo "  median s: $1 $(median "$work/a"), $2 $(median "$work/b")"; }
 
-# bench NAME INPUT TIME_LIMIT_X_DURABLE_COPY MEMORY_RULE [perl]
+# The sides.
+fresh_output() { rm -f "$out"; }
+fresh_copy() { rm -f "$copy"; }
+existing_output() { cp "$input" "$out"; }
+existing_copy() { cp "$input" "$copy"; }
+fresh_batch() { rm -rf "$work/batch"; cp -r "$work/batch-template" "$work/batch"; }
+ours() { "$convert" "$input" "$out"; }
+durable_copy() { cp --reflink=never "$input" "$copy" && sync "$copy"; }
+plain_copy() { cp --reflink=never "$input" "$copy"; }
+ours_in_place() { "$convert" --in-place "$work"/batch/*.po; }
+ours_in_place_no_flush() { LD_PRELOAD=$work/nosync.so "$convert" --in-place "$work"/batch/*.po; }
+ours_windows() { "$wine_run" "$windows_build/wine" "$windows_convert" "Z:$input" "Z:$out"; }
+flushed_copy_windows() { "$wine_run" "$windows_build/wine" "$work/flushed_copy.exe" "Z:$input" "Z:$copy"; }
+
+# bench NAME INPUT TIME_LIMIT MEMORY_RULE [perl]
+wanted() { [[ -z ${BENCH_ONLY:-} || $1 =~ $BENCH_ONLY ]]; }
+
 bench() {
-  local name=$1 input=$2 limit=$3 memory_rule=$4 with_perl=${5:-}
-  local out=$work/out.po copy=$work/copy.po
-  local -a ours=() durables=() cps=() perls=()
-  "$convert" "$input" "$out"; durable_copy "$input" "$copy"   # warm-up
-  for ((i = 0; i < runs; i++)); do
-    ours+=("$(wall "$convert" "$input" "$out")")
-    durables+=("$(wall durable_copy "$input" "$copy")")
-    cps+=("$(wall cp --reflink=never "$input" "$copy")")
-    sync   # untimed: what the plain copy left to write must not slow the next run
-  done
-  # perl after the others: its long runs would disturb their timing.
-  if [[ -n $with_perl ]]; then
-    for ((i = 0; i < runs; i++)); do perls+=("$(wall run_perl "$input" "$work/perl.po")"); done
-  fi
-  local t_ours t_durable t_cp in_bytes out_bytes peak
-  t_ours=$(printf '%s\n' "${ours[@]}" | median)
-  t_durable=$(printf '%s\n' "${durables[@]}" | median)
-  t_cp=$(printf '%s\n' "${cps[@]}" | median)
+  local name=$1 limit=$3 memory_rule=$4 with_perl=${5:-}
+  wanted "$name" || return 0
+  input=$2
+  local in_bytes out_bytes peak limit_bytes
+  pair fresh_output ours fresh_copy durable_copy
   in_bytes=$(stat -c %s "$input"); out_bytes=$(stat -c %s "$out")
-  peak=$(( $(peak_kib "$convert" "$input" "$out") * 1024 ))
   echo "$name: input $(mib "$in_bytes") MiB, output $(mib "$out_bytes") MiB"
-  printf '  wall s: ordinex-convert %s, durable copy %s, cp %s' "$t_ours" "$t_durable" "$t_cp"
-  if [[ -n $with_perl ]]; then
-    printf ', perl %s' "$(printf '%s\n' "${perls[@]}" | median)"
-    cmp -s "$out" "$work/perl.po" && printf ' (same output)' || { printf ' (OUTPUT DIFFERS)'; missed=1; }
-  fi
-  echo
-  verdict "time / durable copy" "$(awk -v a="$t_ours" -v b="$t_durable" 'BEGIN { printf "%.2f", a / b }')" "$limit"
-  echo "  time / cp: $(awk -v a="$t_ours" -v b="$t_cp" 'BEGIN { printf "%.2f", a / b }')"
-  local limit_bytes
+  times_of ordinex-convert "durable copy"
+  judge "time / durable copy, new output" "$limit"
+  pair fresh_output ours fresh_copy plain_copy
+  inform "time / cp"
+  fresh_output
+  peak=$(( $(/usr/bin/time -f %M "$convert" "$input" "$out" 2>&1 >/dev/null | tail -n1) * 1024 ))
   if [[ $memory_rule = input ]]; then
     limit_bytes=$(awk -v i="$in_bytes" 'BEGIN { printf "%d", 2.2 * i + 16 * 1048576 }')
-    verdict "peak MiB (2.2 x input + 16)" "$(mib "$peak")" "$(mib "$limit_bytes")"
+    memory_rule="2.2 x input + 16"
   else
     limit_bytes=$(awk -v i="$in_bytes" -v o="$out_bytes" 'BEGIN { printf "%d", 3 * (i + o) + 16 * 1048576 }')
-    verdict "peak MiB (3 x (input + output) + 16)" "$(mib "$peak")" "$(mib "$limit_bytes")"
+    memory_rule="3 x (input + output) + 16"
+  fi
+  if (( peak <= limit_bytes )); then
+    echo "  peak $(mib "$peak") MiB, limit ($memory_rule) $(mib "$limit_bytes") ok"
+  else
+    echo "  peak $(mib "$peak") MiB, limit ($memory_rule) $(mib "$limit_bytes") MISSED"
+    missed=1
+  fi
+  if [[ -n $with_perl ]]; then
+    pair existing_output ours existing_copy durable_copy
+    inform "time / durable copy, replacing an output"
+    local start=$EPOCHREALTIME
+    perl -pe "$perl_rule" "$input" >"$work/perl.po"
+    printf '  perl one-liner: %.2f s' "$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { print e - s }')"
+    cmp -s "$out" "$work/perl.po" && echo ' (same output)' || { echo ' (OUTPUT DIFFERS)'; missed=1; }
   fi
 }
 
-echo "ordinex-convert benchmark: $runs runs each, $(nproc) processors, files in $work"
+batch_row() {
+  echo "--in-place over $batch_count catalogues, made afresh for each run"
+  pair fresh_batch ours_in_place fresh_batch ours_in_place_no_flush
+  times_of flushed "no flushes"
+  judge "time / the same without flushes" 1.3
+  if ! cmp -s "$work/batch/0-sq.po" "$root/tests/fixtures/expected/sq.po"; then
+    echo "  OUTPUT DIFFERS from tests/fixtures/expected/sq.po"; missed=1
+  fi
+}
+
+windows_row() {
+  if [[ -z $with_windows ]]; then
+    echo "(no $windows_convert: the Windows row is left out)"
+    return
+  fi
+  input=$catalogue
+  echo "ordinex-convert.exe under Wine, the catalogue into a new file"
+  pair fresh_output ours_windows fresh_copy flushed_copy_windows
+  times_of ordinex-convert.exe "flushed Win32 copy"
+  judge "time / flushed Win32 copy" 1.8
+  "$convert" "$input" "$copy"
+  cmp -s "$out" "$copy" || { echo "  OUTPUT DIFFERS from the Linux build's"; missed=1; }
+}
+
+echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
 bench "catalogue" "$catalogue" 1.5 input perl
-bench "CR-only catalogue" "$work/cr-only.po" 5 both
-bench "one 20 MB line" "$work/one-line.po" 5 both
-bench "10 million empty lines" "$work/empty-lines.po" 5 both
-bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 5 both
+bench "CR-only catalogue" "$work/cr-only.po" 4 both
+bench "one 20 MB line" "$work/one-line.po" 4 both
+bench "10 million empty lines" "$work/empty-lines.po" 4 both
+bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 4 both
+if wanted "in-place"; then batch_row; fi
+if wanted "Wine"; then windows_row; fi
 exit $missed

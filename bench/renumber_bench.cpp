@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "convert/RenumberPlaceholders.h"
+#include "convert/RenumberText.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -66,9 +67,45 @@ void BM_LinesToText(benchmark::State& state)
     SetBytes(state);
 }
 
+// The one pass of the conversion over the text as read, into a reused buffer.
+void RenumberTextOf(benchmark::State& state, const std::string& text)
+{
+    TByteBuffer out;
+    for (auto _ : state) {
+        out.clear();
+        RenumberText(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_RenumberText(benchmark::State& state)
+{
+    RenumberTextOf(state, Catalogue());
+}
+
+void BM_RenumberTextAdjacentPlaceholders(benchmark::State& state)
+{
+    static const std::string text = [] {
+        std::string s;
+        for (int i = 0; i < 1000000; ++i)
+            s += "%s";
+        return s + "\n";
+    }();
+    RenumberTextOf(state, text);
+}
+
+void BM_RenumberTextEmptyLines(benchmark::State& state)
+{
+    RenumberTextOf(state, std::string(2000000, '\n'));
+}
+
 BENCHMARK(BM_TextToLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberTextAdjacentPlaceholders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberTextEmptyLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

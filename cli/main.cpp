@@ -1,6 +1,8 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
+#include <cstddef>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,25 @@ bool Convert(const std::string& inputName, const std::string& outputName, TPosit
         ReportFailure(input, output);
         return false;
     }
+}
+
+// Converts each file onto itself, going on past one that fails.
+bool ConvertInPlace(const std::vector<std::string>& files, TPositionalForms positional)
+{
+    bool allDone = true;
+    ConvertTranslationFilesInPlace(
+        files,
+        [&](std::size_t index, const std::exception_ptr& error) {
+            allDone = false;
+            const TCatalogueFile file = CatalogueFileNamed(files[index]);
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                ReportFailure(file, file);
+            }
+        },
+        positional);
+    return allDone;
 }
 
 // Output that does not reach its reader is a failure, whatever was asked.
@@ -70,12 +91,8 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
         return Convert(command.Files[0], command.Files[1], positional) ? 0 : 1;
-    case TCommandLine::TAction::caInPlace: {
-        bool allDone = true;
-        for (const std::string& file : command.Files)
-            allDone = Convert(file, file, positional) && allDone;
-        return allDone ? 0 : 1;
-    }
+    case TCommandLine::TAction::caInPlace:
+        return ConvertInPlace(command.Files, positional) ? 0 : 1;
     case TCommandLine::TAction::caCheck:
         return RunCheck(command.Files, positional);
     case TCommandLine::TAction::caUsageError:

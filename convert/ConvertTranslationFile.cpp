@@ -1,10 +1,121 @@
 #include "convert/ConvertTranslationFile.h"
 
-#include <optional>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/filestream.h"
-#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// The input read whole, and the output opened with the converted text
+// written to it, not yet committed. The text outlives the stream: written in
+// place, the stream may need the old text back.
+struct TWritten {
+    TByteBuffer text;
+    std::unique_ptr<TFileStream> stream;
+};
+
+TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
+{
+    // Read whole as the string list reads it; the lines are found while
+    // they are renumbered.
+    TWritten written;
+    TFileIdentity source;
+    {
+        TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
+                                                  : TFileStream(input.path, TFileMode::fmOpenRead);
+        stream.ReadToEnd(written.text);
+        source = stream.Identity();
+    }
+    // Opened once the input is read and closed: they may be one file.
+    written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
+                                           : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
+    if (source != TFileIdentity{})
+        written.stream->KeepForRollBack(source, written.text.view());
+    // Written while it is renumbered: the disk is busy meanwhile, not after.
+    RenumberPlaceholders(written.text.view(), *written.stream, positional);
+    return written;
+}
+
+// Files converted onto themselves whose new text waits beside them.
+class TInPlaceGroup {
+public:
+    explicit TInPlaceGroup(const TConversionFailed& failed) : failed_(failed) {}
+
+    bool Empty() const { return pending_.empty(); }
+    // Enough files or bytes wait that the group should be finished.
+    bool Full() const { return pending_.size() >= kFiles || bytes_ >= kBytes; }
+
+    void Add(std::size_t index, TWritten written)
+    {
+        written.stream->SendToDisk();
+        bytes_ += written.text.size();
+        pending_.push_back({index, std::move(written.stream)});
+    }
+
+    // Flushes every new text (the disk has had them all since Add), renames
+    // each over its file, and flushes each folder once.
+    void Finish()
+    {
+        for (TPending& file : pending_)
+            Step(file, &TFileStream::FlushContent);
+        for (TPending& file : pending_)
+            Step(file, &TFileStream::PutInPlace);
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            if (!pending_[i].stream)
+                continue;
+            const std::string folder = pending_[i].stream->FlushedFolder();
+            std::exception_ptr error;
+            try {
+                pending_[i].stream->FlushFolder();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            // The flush serves every file renamed into that folder; none is
+            // done until it is.
+            for (std::size_t j = i; j < pending_.size(); ++j) {
+                if (pending_[j].stream && pending_[j].stream->FlushedFolder() == folder) {
+                    if (error)
+                        failed_(pending_[j].index, error);
+                    pending_[j].stream.reset();
+                }
+            }
+        }
+        pending_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kFiles = 256;                    // open at once
+    static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
+
+    struct TPending {
+        std::size_t index;
+        std::unique_ptr<TFileStream> stream; // none once done or failed
+    };
+
+    void Step(TPending& file, void (TFileStream::*step)())
+    {
+        if (!file.stream)
+            return;
+        try {
+            ((*file.stream).*step)();
+        } catch (...) {
+            failed_(file.index, std::current_exception());
+            file.stream.reset(); // the file keeps its old text
+        }
+    }
+
+    const TConversionFailed& failed_;
+    std::vector<TPending> pending_;
+    std::uint64_t bytes_ = 0;
+};
+
+} // namespace
 
 void ConvertTranslationFile(const std::string& inputPath, const std::string& outputPath)
 {
@@ -13,20 +124,37 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
 
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
 {
-    TStringList lines;
-    if (input.standardStream) {
-        TFileStream stream(TStandardStream::ssInput);
-        lines.LoadFromStream(stream);
-    } else {
-        lines.LoadFromFile(input.path);
+    WriteConverted(input, output, positional).stream->Commit();
+}
+
+void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
+                                    TPositionalForms positional)
+{
+    TInPlaceGroup group(failed);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const TCatalogueFile file{files[i]};
+        for (bool again = !group.Empty();; again = false) {
+            try {
+                TWritten written = WriteConverted(file, file, positional);
+                if (written.stream->WritesInPlace())
+                    written.stream->Commit(); // while its old text is at hand
+                else
+                    group.Add(i, std::move(written));
+            } catch (const EFOpenError&) {
+                // It may be a file of the group, named again or by another
+                // link, which the group holds open: tried once more after it.
+                if (again) {
+                    group.Finish();
+                    continue;
+                }
+                failed(i, std::current_exception());
+            } catch (...) {
+                failed(i, std::current_exception());
+            }
+            break;
+        }
+        if (group.Full())
+            group.Finish();
     }
-    // Opened once the input is read and closed: they may be one file.
-    std::optional<TFileStream> stream;
-    if (output.standardStream)
-        stream.emplace(TStandardStream::ssOutput);
-    else
-        stream.emplace(output.path, TFileMode::fmCreate);
-    lines.OfferLoadedText(*stream);
-    // Written while it is renumbered: the disk is busy meanwhile, not after.
-    RenumberPlaceholders(lines, *stream, positional);
+    group.Finish();
 }

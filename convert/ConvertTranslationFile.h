@@ -1,7 +1,11 @@
 #pragma once
 // Converting a translation catalogue from %s, %d style parameters to %1, %2 style.
 
+#include <cstddef>
+#include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "convert/PositionalForms.h"
 
@@ -21,3 +25,16 @@ struct TCatalogueFile {
 
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output,
                             TPositionalForms positional = TPositionalForms::pfLeft);
+
+// Told that files[index] could not be converted, with the error it raised.
+using TConversionFailed = std::function<void(std::size_t index, const std::exception_ptr& error)>;
+
+// ConvertTranslationFile(file, file) for each of `files`, going on past one
+// that fails. The files are taken in groups: each new text is written beside
+// its file and sent on to the disk; then the group's texts are flushed, each
+// renamed over its file, and each folder flushed once, so that the disk
+// works on many files at once. Every file holds its old or its new text at
+// every moment; one that fails keeps its old text. A file counts as
+// converted only once its folder's flush has made its new name durable.
+void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
+                                    TPositionalForms positional = TPositionalForms::pfLeft);

@@ -6,6 +6,8 @@
 
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
+#include "convert/RenumberText.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -56,15 +58,12 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
     out.append(copied, end - copied);
 }
 
-// Runs `replace(write)` with the renumbering rule as `write`, for a
-// ReplaceAll or a SaveReplaced of the list.
-template <class Replace>
-void Renumber(const TStringList& lines, TPositionalForms positional, Replace&& replace)
+} // namespace
+
+void RenumberPlaceholders(TStringList& lines, TPositionalForms positional)
 {
-    if (lines.Count() == 0) {
-        replace([](std::string_view, TByteBuffer&) {});
+    if (lines.Count() == 0)
         return;
-    }
     // The lines lie in order in one buffer, so one search for '%' serves all.
     const std::string_view first = lines[0], last = lines[lines.Count() - 1];
     const char* const textEnd = last.data() + last.size();
@@ -72,7 +71,7 @@ void Renumber(const TStringList& lines, TPositionalForms positional, Replace&& r
     const char* percent = hit ? static_cast<const char*>(hit) : textEnd;
 
     TParameterCounter counter;
-    replace([&](std::string_view line, TByteBuffer& out) {
+    lines.ReplaceAll([&](std::string_view line, TByteBuffer& out) {
         if (ResetsCounter(line))
             counter.Reset();
         if (percent >= line.data() + line.size()) // most lines hold no '%'
@@ -82,14 +81,24 @@ void Renumber(const TStringList& lines, TPositionalForms positional, Replace&& r
     });
 }
 
-} // namespace
-
-void RenumberPlaceholders(TStringList& lines, TPositionalForms positional)
+void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositionalForms positional)
 {
-    Renumber(lines, positional, [&](auto&& write) { lines.ReplaceAll(write); });
-}
-
-void RenumberPlaceholders(const TStringList& lines, TFileStream& output, TPositionalForms positional)
-{
-    Renumber(lines, positional, [&](auto&& write) { lines.SaveReplaced(write, output); });
+    TByteBuffer made;
+    if (output.WritesInPlace()) {
+        // The space is reserved before the file is overwritten: made whole first.
+        made.reserve(text.size() + text.size() / 8 + 64);
+        RenumberText(text, made, 0, nullptr, positional);
+        output.Reserve(made.size());
+        output.WriteBuffer(made.data(), made.size());
+    } else {
+        // Written through one buffer of about a megabyte, used again for each piece.
+        struct TWrite final : TTextPieces {
+            TFileStream& output;
+            explicit TWrite(TFileStream& stream) : output(stream) {}
+            void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
+        } write(output);
+        constexpr std::size_t kPiece = std::size_t{1} << 20;
+        made.reserve(kPiece + kPiece / 4);
+        RenumberText(text, made, kPiece, &write, positional);
+    }
 }

@@ -7,13 +7,17 @@
 // a line never pairs with the next line. With pfNumbered, %N$s, %N$d and %N$c
 // become %N as well, the counter left as it is.
 
+#include <string_view>
+
 #include "convert/PositionalForms.h"
 
 class TFileStream;
 class TStringList;
 
 void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPositionalForms::pfLeft);
-// The same, saving the result to `output` (opened with fmCreate) while it is
-// made, and committing it; `lines` are left as they are.
-void RenumberPlaceholders(const TStringList& lines, TFileStream& output,
+// The same for the lines of `text` as the string list's text-to-lines rule
+// finds them, saving the lines as its lines-to-text rule writes them to
+// `output` (opened with fmCreate) while they are made; committing it is the
+// caller's.
+void RenumberPlaceholders(std::string_view text, TFileStream& output,
                           TPositionalForms positional = TPositionalForms::pfLeft);

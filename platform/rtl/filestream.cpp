@@ -293,6 +293,21 @@ void TFileStream::PutInPlace()
     committed_ = true;
 }
 
+void TFileStream::SendToDisk()
+{
+    if (plan_ != TPlan::wpReplace || broken_ || flushed_ || written_ == flushStarted_)
+        return;
+    N::StartFlush(temporary_, flushStarted_, written_ - flushStarted_);
+    flushStarted_ = written_;
+}
+
+std::string TFileStream::FlushedFolder() const
+{
+    if (plan_ != TPlan::wpReplace)
+        return {};
+    return targetPath_.substr(0, targetPath_.find_last_of(PathSeparators) + 1);
+}
+
 void TFileStream::FlushFolder()
 {
     PutInPlace();

@@ -76,6 +76,12 @@ public:
     void FlushContent();
     void PutInPlace();
     void FlushFolder();
+    // For such a caller: SendToDisk starts writing what has been written so
+    // far to the disk without waiting, so that the flushes of several files
+    // overlap; FlushedFolder names the folder FlushFolder flushes, where it
+    // flushes one: one flush of it serves every file put in place there.
+    void SendToDisk();
+    std::string FlushedFolder() const;
 
     // `content` is what `file` holds now (as read before this stream opened
     // it): if that is this stream's file and it is written in place, the old

@@ -45,29 +45,6 @@ public:
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
     }
-    // Saves to `stream` (opened with fmCreate) the text ReplaceAll(write)
-    // would make, and commits it; the list itself is left as it is. The text
-    // is written while it is made, through one buffer of about a megabyte used
-    // again for each piece, or, where the stream writes in place and so must
-    // reserve the space first, made whole before it is written.
-    template <class Write>
-    void SaveReplaced(Write&& write, TFileStream& stream) const
-    {
-        TByteBuffer text;
-        if (stream.WritesInPlace()) {
-            text.reserve(ReplacedSizeGuess());
-            EachReplaced(write, text, SIZE_MAX, [](std::string_view) {});
-            stream.Reserve(text.size());
-            stream.WriteBuffer(text.data(), text.size());
-        } else {
-            constexpr std::size_t kPiece = std::size_t{1} << 20;
-            text.reserve(kPiece + kPiece / 4);
-            EachReplaced(write, text, kPiece,
-                         [&](std::string_view piece) { stream.WriteBuffer(piece.data(), piece.size()); });
-        }
-        stream.Commit();
-    }
-
     // Text to lines: a line ends at CR, at LF or at CR LF; LF CR ends a line
     // and then an empty one. A last line without a break is a line; a break at
     // the very end adds none. Every other byte, NUL included, is line content.
@@ -109,24 +86,6 @@ private:
     {
         return ByteCount() + ByteCount() / 16 + kLineBreak.size() * Count() + 64;
     }
-    // Calls write(line, text) for every line, first to last, each followed
-    // by CR LF; whenever `text` holds `piece` bytes or more it is handed to
-    // `made(std::string_view)` and emptied, and what is left at the end too.
-    template <class Write, class Made>
-    void EachReplaced(Write& write, TByteBuffer& text, std::size_t piece, Made&& made) const
-    {
-        ends_.ForEach([&](std::uint64_t begin, std::uint64_t end) {
-            write(Line(begin, end), text);
-            text.append(kLineBreak);
-            if (text.size() >= piece) [[unlikely]] {
-                made(text.view());
-                text.clear();
-            }
-        });
-        if (!text.empty())
-            made(text.view());
-    }
-
     TByteBuffer bytes_;
     TOffsetList<> ends_;             // where each line's break ends
     std::uint64_t breakBytes_ = 0;

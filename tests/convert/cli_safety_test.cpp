@@ -384,6 +384,47 @@ TEST(CliFileSizeLimit, EndsWithoutChangingOrLeavingAnything)
     }
 }
 
+// ---- --in-place in groups ----
+
+// Five catalogues converted onto themselves in one group, one call of the
+// group's flushes, renames or folder flush failing: the files it did not
+// reach are converted, a file it failed keeps its old text, and the command
+// reports success for no file whose rename its folder's flush has not made
+// durable.
+TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
+{
+    const struct {
+        const char* failure;
+        int failedFile; // -1: every file, renamed but not made durable
+    } cases[] = {
+        {"fsync:3:EIO", 2},  // the third file's new text
+        {"rename:3:EIO", 2}, // its rename
+        {"fsync:6:EIO", -1}, // the folder, after the five renames
+    };
+    const char* const fixtures[] = {"sq.po", "he.po", "ja.po", "sq.po", "he.po"};
+    for (const auto& c : cases) {
+        TTempDir dir;
+        std::vector<std::string> args = {"--in-place"};
+        for (int i = 0; i < 5; ++i) {
+            WriteFile(dir / (std::to_string(i) + ".po"), Fixture(fixtures[i]));
+            args.push_back(std::to_string(i) + ".po");
+        }
+        const TProgramRun run = RunProgram(kProgram, args, Failing(dir.Path(), c.failure));
+        EXPECT_EQ(run.exitCode, 1) << c.failure;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = std::to_string(i) + ".po";
+            if (i == c.failedFile)
+                EXPECT_TRUE(ReadFile(dir / name) == Fixture(fixtures[i])) << c.failure << ": " << name;
+            else
+                EXPECT_TRUE(ReadFile(dir / name) == Fixture(std::string("expected/") + fixtures[i])) << c.failure << ": " << name;
+            const bool reported = run.err.find(dir / name) != std::string::npos;
+            EXPECT_EQ(reported, c.failedFile == i || c.failedFile == -1) << c.failure << ": " << run.err;
+        }
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << c.failure << ": left " << entry.path();
+    }
+}
+
 // ---- Another program saves the output while it is converted ----
 
 TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)

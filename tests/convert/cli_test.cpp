@@ -148,4 +148,17 @@ TEST(CliInPlace, ConvertsEveryFileSilently)
     EXPECT_EQ(ReadFile(dir / "he.po"), Fixture("expected/he.po"));
 }
 
+// A file named twice is converted twice, as two runs would: the second time
+// it holds its new text, which stays as it is.
+TEST(CliInPlace, ConvertsAFileNamedTwice)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    WriteFile(dir / "b.po", Fixture("sq.po"));
+    const TProgramRun run = RunCommand({"--in-place", "a.po", "b.po", "a.po", "b.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntryConverted);
+    EXPECT_TRUE(ReadFile(dir / "b.po") == Fixture("expected/sq.po"));
+}
+
 } // namespace

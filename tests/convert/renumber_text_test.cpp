@@ -1,0 +1,232 @@
+// The one pass over a whole text against the rules applied line by line as
+// they are written, in both forms of the byte scan (SSE2 and plain): every
+// line-break and placeholder case, each one placed across every boundary of
+// the pass's 64-byte blocks, its pieces and its runs written from the text.
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "convert/RenumberPlaceholders.h"
+#include "convert/RenumberText.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/bytescan.h"
+#include "tests/convert/test_files.h"
+
+using namespace std::literals;
+
+namespace {
+
+// The text-to-lines, renumbering and lines-to-text rules, byte by byte.
+std::string ByTheRules(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0, at = 0;
+    while (at < text.size()) {
+        if (text[at] != '\r' && text[at] != '\n') {
+            ++at;
+            continue;
+        }
+        lines.push_back(text.substr(start, at - start));
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+        start = ++at;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    std::string out;
+    int counter = 1;
+    for (std::string_view line : lines) {
+        if (line.starts_with("msgid") || line.starts_with("msgstr"))
+            counter = 1;
+        char previous = '\0';
+        for (char c : line) {
+            if (previous == '%' && (c == 'd' || c == 'c' || c == 's'))
+                out += std::to_string(counter++);
+            else
+                out += c;
+            previous = c;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+struct TCollected final : TTextPieces {
+    std::string text;
+    std::size_t count = 0, empty = 0;
+    void Take(std::string_view piece) override
+    {
+        text.append(piece);
+        ++count;
+        empty += piece.empty();
+    }
+};
+
+// The whole result in one buffer.
+std::string Whole(std::string_view text)
+{
+    TByteBuffer out;
+    RenumberText(text, out);
+    return std::string(out.view());
+}
+
+// Empty lines that fill whole blocks, which the pass writes at once, after a
+// line break of each kind.
+const std::string kEmptyLines(130, '\n'), kEmptyLinesAfterCR = "\r" + std::string(70, '\n'),
+                  kEmptyLinesAfterKeyword = "msgid %s\n" + std::string(70, '\n') + "msgstr %s";
+
+// Texts in which what the pass treats alone falls on either side of a block
+// boundary, of the first block and of later ones, and at the end of the text.
+const std::string_view kPieces[] = {
+    kEmptyLines, kEmptyLinesAfterCR, kEmptyLinesAfterKeyword,
+    "\r\n", "\r", "\n", "\n\r", "\r\r\n", "\n\n", "%s", "%d%c", "%%s", "%%%s", "%\ns", "%\r\nd",
+    "\nmsgid %s", "\r\nmsgstr %s", "\rmsgid%s", "\nmsgi %s", "\nmsgst%d", "\nmsgid\n%s", "\nm",
+    "\nmsgid", "%", "msgid", "\0%s\0"sv,
+};
+
+std::vector<std::string> BoundaryTexts()
+{
+    std::vector<std::string> texts;
+    const std::string before = "msgid \"%s\"\n#, c-format\n";
+    for (std::string_view piece : kPieces) {
+        for (std::size_t boundary : {64u, 128u, 192u, 640u}) {
+            for (std::size_t back = 0; back <= piece.size() + 1 && back <= boundary; ++back) {
+                std::string text(boundary - back, 'x');
+                text.replace(0, std::min(before.size(), text.size()), before, 0, std::min(before.size(), text.size()));
+                text += piece;
+                texts.push_back(text); // ending there
+                texts.push_back(text + "x%s y\r\nz%d\n");
+            }
+        }
+    }
+    return texts;
+}
+
+class RenumberTextForm : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ByteScan::AllowSse2(GetParam()); }
+    void TearDown() override { ByteScan::AllowSse2(true); }
+};
+
+TEST_P(RenumberTextForm, RunsTheFormAsked)
+{
+#if ORDINEX_HAS_SSE2_FORMS
+    // Every processor this is built for has SSE2; the run-time check must find it.
+    EXPECT_EQ(ByteScan::UseSse2(), GetParam());
+#else
+    EXPECT_FALSE(ByteScan::UseSse2());
+#endif
+}
+
+TEST_P(RenumberTextForm, GivesWhatTheRulesGive)
+{
+    const std::string cases[] = {
+        "", "a", "\n", "\r", "\r\n", "\n\r", "a\nb", "a\n", "a\r\nb\r\n", "a\rb\r", "a\n\rb", "a\r\r\nb",
+        "\n\r\n\r\n", std::string(40, '\n'), std::string(200, '\r'), "\0\0"s, "a\0b\nc\0"s,
+        "\xEF\xBB\xBFmsgid \"%s\"\n%s", "a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d",
+        "%s", "%s%s", "%ss%sd", "%%s", "%%%s", "100%% sure", "%5d %ld %i %u %x %f %S %D %C %1$s %.*s",
+        "50%", "dcs sdc", "%d of %c%%", "%s\0%s"s, "%\0s"s,
+        "msgid \"%s %s\"\nmsgstr \"%s\"\n\"%s\"\n", "%s %s\nmsgid \"%s\"",
+        "msgid \"%d file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"%d\"\nmsgstr[1] \"%d\"\n",
+        "%s\nmsgidx %s\n%s\nmsgstrings %s", "msgid \"%s\"\nmsgctxt \"%s\"", "msgstr \"%s\"\n# %s is a path",
+        "msgid \"%s\"\n#~ msgid \"%s\"\n#~ msgstr \"%s\"", "msgid \"%s\"\n  msgid \"%s\"\n\tmsgstr \"%s\"",
+        "msgid %s\nMSGID %s\nMsgstr %s", "msgid %s\nmsgi %s\nmsgst %s\nmsg %s", "50%\ns then %s\n%\nd",
+        "%s\n\n\n%s", std::string(5000, '%') + "s",
+        // Blocks of empty lines, and the line after them resetting the counter.
+        "%s %s" + std::string(59 + 64, '\n') + "msgid %s", "%s" + std::string(1000, '\n') + "%s",
+        std::string(63, 'x') + "\r" + std::string(128, '\n') + "msgstr %s %s\n%s", [] { std::string s; for (int i = 0; i < 1200; ++i) s += "%s"; return s; }(),
+    };
+    for (const std::string& text : cases)
+        EXPECT_EQ(Whole(text), ByTheRules(text)) << testing::PrintToString(text);
+}
+
+TEST_P(RenumberTextForm, GivesTheSameAcrossEveryBlockBoundary)
+{
+    for (const std::string& text : BoundaryTexts())
+        ASSERT_EQ(Whole(text), ByTheRules(text)) << testing::PrintToString(text);
+}
+
+TEST_P(RenumberTextForm, ConvertsTheCataloguesWithEveryBreak)
+{
+    for (const char* name : {"sq.po", "he.po", "ja.po"}) {
+        const std::string lf = Fixture(name), expected = Fixture("expected/"s + name);
+        for (const char* breakText : {"\n", "\r\n", "\r"}) {
+            std::string text;
+            for (char c : lf)
+                text += c == '\n' ? std::string(breakText) : std::string(1, c);
+            EXPECT_TRUE(Whole(text) == expected) << name << " with " << testing::PrintToString(breakText);
+        }
+    }
+}
+
+// Texts made of the pieces that matter, in a fixed random order, long enough
+// to meet every block boundary many times over.
+TEST_P(RenumberTextForm, GivesTheSameForMixedTexts)
+{
+    const std::string_view words[] = {"%", "s", "d", "c", "m", "msgid ", "msgstr", "\r", "\n", "\r\n", "x", "\0"sv, "%s"};
+    std::mt19937 random(19);
+    for (int text = 0; text < 20; ++text) {
+        std::string mixed;
+        while (mixed.size() < 20000)
+            mixed += words[random() % std::size(words)];
+        ASSERT_EQ(Whole(mixed), ByTheRules(mixed)) << "text " << text;
+    }
+}
+
+// The result handed over in pieces, through the buffer and straight from
+// the text, is the same whatever size the pieces are.
+TEST_P(RenumberTextForm, HandsOverTheSameInPieces)
+{
+    const std::string longRun(100000, 'y');
+    const std::string text = Fixture("sq.po") + "msgstr \"" + longRun + "%s\"\n" + longRun + "\r\n%d" +
+                             longRun + "\r" + Fixture("ja.po") + longRun;
+    const std::string expected = ByTheRules(text);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{4096},
+                              std::size_t{1} << 20}) {
+        TByteBuffer out;
+        TCollected collected;
+        RenumberText(text, out, piece, &collected);
+        EXPECT_TRUE(collected.text == expected) << "pieces of " << piece;
+        EXPECT_EQ(collected.empty, 0u);
+        EXPECT_GT(collected.count, 1u);
+    }
+}
+
+// With positional forms numbered, the pass gives what the string list's rule
+// gives, wherever a form falls against the blocks.
+TEST_P(RenumberTextForm, NumbersPositionalFormsAsTheListDoes)
+{
+    const auto byTheList = [](const std::string& text) {
+        TStringList list;
+        list.SetText(text);
+        RenumberPlaceholders(list, TPositionalForms::pfNumbered);
+        return list.GetText();
+    };
+    std::vector<std::string> texts = {
+        "msgid \"%1$s on %2$s\"\nmsgstr \"%2$s op %1$s\"\n", "%10$s %123$d %0$s %$s %01$s",
+        "%1$5d %2$ld %1$u %1$", "%%1$s %%s", "%s %2$s %d", "%2$s%1$s%s", "%1$\ns", "%1$s",
+    };
+    for (const char* form : {"%1$s", "%12$d", "%3$c", "%1$5d", "%%2$s"}) {
+        for (std::size_t boundary : {64u, 128u}) {
+            for (std::size_t back = 0; back <= 6; ++back) {
+                std::string text = "msgid \"%s\"\n" + std::string(boundary - back - 11, 'x') + form;
+                texts.push_back(text);
+                texts.push_back(text + " %s\r\nmsgstr %2$d");
+            }
+        }
+    }
+    for (const std::string& text : texts) {
+        TByteBuffer out;
+        RenumberText(text, out, 0, nullptr, TPositionalForms::pfNumbered);
+        EXPECT_EQ(std::string(out.view()), byTheList(text)) << testing::PrintToString(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RenumberTextForm, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Sse2" : "Plain"; });
+
+} // namespace
