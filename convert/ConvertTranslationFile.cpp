@@ -54,7 +54,7 @@ public:
     {
         written.stream->SendToDisk();
         bytes_ += written.text.size();
-        pending_.push_back({index, std::move(written.stream)});
+        pending_.push_back({index, std::move(written)});
     }
 
     // Flushes every new text (the disk has had them all since Add), renames
@@ -66,22 +66,22 @@ public:
         for (TPending& file : pending_)
             Step(file, &TFileStream::PutInPlace);
         for (std::size_t i = 0; i < pending_.size(); ++i) {
-            if (!pending_[i].stream)
+            if (!pending_[i].written.stream)
                 continue;
-            const std::string folder = pending_[i].stream->FlushedFolder();
+            const std::string folder = pending_[i].written.stream->FlushedFolder();
             std::exception_ptr error;
             try {
-                pending_[i].stream->FlushFolder();
+                pending_[i].written.stream->FlushFolder();
             } catch (...) {
                 error = std::current_exception();
             }
             // The flush serves every file renamed into that folder; none is
             // done until it is.
             for (std::size_t j = i; j < pending_.size(); ++j) {
-                if (pending_[j].stream && pending_[j].stream->FlushedFolder() == folder) {
+                if (pending_[j].written.stream && pending_[j].written.stream->FlushedFolder() == folder) {
                     if (error)
                         failed_(pending_[j].index, error);
-                    pending_[j].stream.reset();
+                    pending_[j].written.stream.reset();
                 }
             }
         }
@@ -93,20 +93,23 @@ private:
     static constexpr std::size_t kFiles = 256;                    // open at once
     static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
 
+    // The old text stays with its stream: a rename refused at the end turns
+    // the replace into an overwrite in place, which may need it back.
     struct TPending {
         std::size_t index;
-        std::unique_ptr<TFileStream> stream; // none once done or failed
+        TWritten written; // its stream none once done or failed
     };
 
     void Step(TPending& file, void (TFileStream::*step)())
     {
-        if (!file.stream)
+        std::unique_ptr<TFileStream>& stream = file.written.stream;
+        if (!stream)
             return;
         try {
-            ((*file.stream).*step)();
+            ((*stream).*step)();
         } catch (...) {
             failed_(file.index, std::current_exception());
-            file.stream.reset(); // the file keeps its old text
+            stream.reset(); // the file keeps its old text
         }
     }
 

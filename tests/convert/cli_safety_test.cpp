@@ -243,6 +243,22 @@ TEST(CliRenameRefused, FallsBackToWritingInPlace)
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
 }
 
+// The same for a file converted onto itself, whose old text the command read
+// before it was grouped with others.
+TEST(CliRenameRefused, InPlaceFallsBackToWritingInPlace)
+{
+    TTempDir dir;
+    const std::string oldText = LargeCatalogue(4 << 20);
+    WriteFile(dir / "in.po", oldText);
+    TTempDir reference;
+    WriteFile(reference / "in.po", oldText);
+    ASSERT_EQ(RunProgram(kProgram, {"in.po", "out.po"}, InFolder(reference.Path())).exitCode, 0);
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"}, Failing(dir.Path(), "rename:1:EBUSY"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(ReadFile(dir / "in.po") == ReadFile(reference / "out.po"));
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 1u) << Listing(Snapshot(dir.Path()));
+}
+
 // A copy left by an earlier run is the user's old text too: it is not overwritten.
 TEST(CliCallFailsInPlace, CopyLeftByAnEarlierRunStays)
 {
