@@ -26,9 +26,9 @@ struct TNode {
 };
 
 std::atomic<TNode*> head{nullptr};
-std::mutex changing;        // Add, Drop and the holders among threads
-int noted = 0, holders = 0; // under `changing`
-std::atomic<int> holding{0};
+std::mutex changing; // Add, Drop and the holders among threads
+int noted = 0;       // under `changing`
+std::atomic<int> holding{0}; // changed under `changing`, read by the handler
 std::atomic<int> heldSignal{0};
 struct sigaction previousActions[std::size(kEndingSignals)];
 bool installed = false;
@@ -64,7 +64,7 @@ void OnEndingSignal(int signal)
 // Installed while a file is noted or the ending is held; under `changing`.
 void Update()
 {
-    const bool needed = noted > 0 || holders > 0;
+    const bool needed = noted > 0 || holding.load() > 0;
     if (needed == installed)
         return;
     installed = needed;
@@ -122,7 +122,6 @@ void Drop(const std::string& path)
 THoldEnding::THoldEnding()
 {
     const std::lock_guard<std::mutex> lock(changing);
-    ++holders;
     holding.fetch_add(1);
     Update();
 }
@@ -132,7 +131,6 @@ THoldEnding::~THoldEnding()
     int signal = 0;
     {
         const std::lock_guard<std::mutex> lock(changing);
-        --holders;
         if (holding.fetch_sub(1) == 1)
             signal = heldSignal.exchange(0);
         if (signal == 0)
