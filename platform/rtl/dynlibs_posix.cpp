@@ -16,7 +16,7 @@ namespace {
 
 std::string testFolder;
 
-std::string lowerCase(std::string_view text)
+std::string LowerCase(std::string_view text)
 {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -24,7 +24,7 @@ std::string lowerCase(std::string_view text)
     return result;
 }
 
-fs::path executableFolder()
+fs::path ExecutableFolder()
 {
     std::array<char, PATH_MAX> buffer{};
     ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -32,10 +32,10 @@ fs::path executableFolder()
     return fs::path(std::string(buffer.data(), static_cast<std::size_t>(length))).parent_path();
 }
 
-std::vector<fs::path> searchFolders()
+std::vector<fs::path> SearchFolders()
 {
     if (!testFolder.empty()) return {fs::path(testFolder)};
-    fs::path exe = executableFolder();
+    fs::path exe = ExecutableFolder();
     if (exe.empty()) return {};
     return {exe, (exe / PrivateLibraryFolder).lexically_normal()};
 }
@@ -45,7 +45,7 @@ std::vector<fs::path> searchFolders()
 std::string LibraryFileName(std::string_view windowsName)
 {
     if (windowsName.empty() || windowsName.find_first_of("/\\:") != std::string_view::npos) return {};
-    std::string stem = lowerCase(windowsName);
+    std::string stem = LowerCase(windowsName);
     // Windows adds ".dll" to a name without an extension; both stand for the same file.
     constexpr std::string_view dll = ".dll";
     if (stem.ends_with(dll)) stem.resize(stem.size() - dll.size());
@@ -57,7 +57,7 @@ std::string FindLibraryFile(std::string_view windowsName)
 {
     std::string file = LibraryFileName(windowsName);
     if (file.empty()) return {};
-    for (const fs::path& folder : searchFolders()) {
+    for (const fs::path& folder : SearchFolders()) {
         // A relative folder would make the lookup depend on the current folder.
         if (!folder.is_absolute()) continue;
         fs::path candidate = folder / file;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/QMXDialogs.h"
-#include "platform/stubs/commctrl.h"
+#include "platform/stubs/comctl32/commctrl.h"
 #include "platform/ui/forms.h"
 #include "tests/version/library_state.h"
 #include "tests/version/version_scope.h"
@@ -73,7 +73,7 @@ protected:
             EXPECT_FALSE(IsLoaded(folder + "/comctl32.so")) << folder;
     }
 
-    const TTaskDialogCall& onlyCall()
+    const TTaskDialogCall& OnlyCall()
     {
         EXPECT_EQ(calls.size(), 1u);
         EXPECT_TRUE(classic_.empty());
@@ -93,7 +93,7 @@ protected:
 TEST_F(TaskDialogPath, OKMessage)
 {
     EXPECT_EQ(QMXShowOKMessage("Translation file processed OK.", mtInformation), IDOK);
-    const TTaskDialogCall& call = onlyCall();
+    const TTaskDialogCall& call = OnlyCall();
     EXPECT_EQ(call.owner, nullptr);
     EXPECT_EQ(call.instance, nullptr);
     EXPECT_EQ(call.title, u"Information");
@@ -120,7 +120,7 @@ TEST_F(TaskDialogPath, TitleAndIconByType)
     for (const TCase& c : cases) {
         calls.clear();
         QMXShowMessageDialog("Text", c.type, {mbOK}, 0);
-        const TTaskDialogCall& call = onlyCall();
+        const TTaskDialogCall& call = OnlyCall();
         EXPECT_EQ(call.title, c.title) << c.type;
         EXPECT_EQ(call.icon, c.icon) << c.type;
     }
@@ -145,7 +145,7 @@ TEST_F(TaskDialogPath, ButtonsAndThePressedOne)
         calls.clear();
         answerButton = c.pressed;
         EXPECT_EQ(QMXShowMessageDialog("Text", mtConfirmation, c.buttons, 7), c.pressed);
-        EXPECT_EQ(onlyCall().buttons, c.flags) << c.buttons.Bits();
+        EXPECT_EQ(OnlyCall().buttons, c.flags) << c.buttons.Bits();
     }
 }
 
@@ -153,13 +153,13 @@ TEST_F(TaskDialogPath, ContentReflowedFromVistaOn)
 {
     const std::string text = "line one\r\nline two\r\n\r\nline three";
     QMXShowOKMessage(text, mtWarning);
-    EXPECT_EQ(onlyCall().content, u"line one line two\r\n\r\nline three");
+    EXPECT_EQ(OnlyCall().content, u"line one line two\r\n\r\nline three");
 
     calls.clear();
     QMXReflowMessages = false;
     QMXShowOKMessage(text, mtWarning);
     QMXReflowMessages = true;
-    EXPECT_EQ(onlyCall().content, u"line one\r\nline two\r\n\r\nline three");
+    EXPECT_EQ(OnlyCall().content, u"line one\r\nline two\r\n\r\nline three");
 }
 
 // A system before Vista whose common controls still offer TaskDialog: the
@@ -168,7 +168,7 @@ TEST_F(TaskDialogPath, BeforeVistaTheTextIsNotReflowed)
 {
     TWindowsVersionScope xp(2, 5, 1);
     QMXShowOKMessage("line one\r\nline two", mtInformation);
-    EXPECT_EQ(onlyCall().content, u"line one\r\nline two");
+    EXPECT_EQ(OnlyCall().content, u"line one\r\nline two");
 }
 
 TEST_F(TaskDialogPath, TaskMessage)
@@ -176,7 +176,7 @@ TEST_F(TaskDialogPath, TaskMessage)
     ASSERT_TRUE(QMXLoadTaskDialog());
     answerButton = IDCLOSE;
     EXPECT_EQ(QMXTaskMessage("", "Größe €", "a\r\nb \xF0\x9F\x98\x80 \xFF\xC3", TDCBF_CLOSE_BUTTON, IDI_QUESTION), IDCLOSE);
-    const TTaskDialogCall& call = onlyCall();
+    const TTaskDialogCall& call = OnlyCall();
     EXPECT_EQ(call.title, u"Ordinex Test") << "an empty title is the application title";
     EXPECT_EQ(call.instruction, u"Größe €");
     EXPECT_EQ(call.content, u"a b \U0001F600 \uFFFD\uFFFD") << "reflowed, UTF-8 to UTF-16, bad bytes replaced";

@@ -2,7 +2,7 @@
 // RecordTaskDialog, which the test program defines and exports, and returns
 // what that gives back. Nothing is kept here, since the library is released
 // after every message.
-#include "platform/stubs/commctrl.h"
+#include "platform/stubs/comctl32/commctrl.h"
 
 extern "C" HRESULT RecordTaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle,
                                     const char16_t* mainInstruction, const char16_t* content, int commonButtons,

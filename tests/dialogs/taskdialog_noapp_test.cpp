@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 
 #include "platform/rtl/dynlibs.h"
-#include "platform/stubs/commctrl.h"
+#include "platform/stubs/comctl32/commctrl.h"
 #include "tests/version/library_state.h"
 
 TEST(StandInTaskDialogWithoutApplication, Fails)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/dynlibs.h"
-#include "platform/stubs/commctrl.h"
+#include "platform/stubs/comctl32/commctrl.h"
 #include "tests/dialogs/modal_answer.h"
 #include "tests/version/library_state.h"
 
@@ -63,7 +63,7 @@ void click(QDialog& dialog, const char* button)
     b->click();
 }
 
-void pressEscape(QDialog& dialog)
+void PressEscape(QDialog& dialog)
 {
     QWidget* focus = dialog.focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &dialog, Qt::Key_Escape);
@@ -187,7 +187,7 @@ TEST_F(StandInTaskDialog, EscapeAnswersCancelElseClose)
     };
     for (const auto& [flags, expected] : cases) {
         int pressed = 0;
-        EXPECT_EQ(show(u"T", u"", u"C", flags, nullptr, pressEscape, &pressed), S_OK);
+        EXPECT_EQ(show(u"T", u"", u"C", flags, nullptr, PressEscape, &pressed), S_OK);
         EXPECT_EQ(pressed, expected) << flags;
     }
 
@@ -196,7 +196,7 @@ TEST_F(StandInTaskDialog, EscapeAnswersCancelElseClose)
     int pressed = 0;
     show(u"T", u"", u"C", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, nullptr,
          [&](QDialog& d) {
-             pressEscape(d);
+             PressEscape(d);
              d.close();
              stillOpen = d.isVisible();
              click(d, "IDNO");

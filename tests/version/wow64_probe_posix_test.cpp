@@ -8,7 +8,7 @@ namespace {
 const std::string standIn = STAND_IN_DIR "/kernel32.so";
 const std::string bareKernel = TEST_LIBS_DIR "/bare-kernel32";
 
-void expectReleased(const std::string& path)
+void ExpectReleased(const std::string& path)
 {
     EXPECT_EQ(QMXKernel32Library, nullptr);
     EXPECT_EQ(QMXIsWow64Process, nullptr);
@@ -41,7 +41,7 @@ TEST(Wow64Probe, ResolvesTheFourFunctionsOfTheStandIn)
     EXPECT_TRUE(QMXWow64EnableWow64FsRedirection(TRUE));
 
     QMXReleaseWow64();
-    expectReleased(standIn);
+    ExpectReleased(standIn);
 }
 
 TEST(Wow64Probe, SucceedsWithEmptySlotsWhereTheFunctionsAreMissing)
@@ -54,16 +54,16 @@ TEST(Wow64Probe, SucceedsWithEmptySlotsWhereTheFunctionsAreMissing)
     EXPECT_EQ(QMXWow64RevertWow64FsRedirection, nullptr);
     EXPECT_EQ(QMXWow64DisableWow64FsRedirection, nullptr);
     QMXReleaseWow64();
-    expectReleased(bareKernel + "/kernel32.so");
+    ExpectReleased(bareKernel + "/kernel32.so");
 }
 
 TEST(Wow64Probe, FailsWithoutTheLibrary)
 {
     TLibraryFolderScope folder(TEST_LIBS_DIR "/empty");
     EXPECT_FALSE(QMXProbeWow64());
-    expectReleased(standIn);
+    ExpectReleased(standIn);
     QMXReleaseWow64(); // releasing again does nothing
-    expectReleased(standIn);
+    ExpectReleased(standIn);
 }
 
 TEST(Wow64Probe, ModuleStepsHoldTheLibraryFromStartToEnd)
@@ -73,7 +73,7 @@ TEST(Wow64Probe, ModuleStepsHoldTheLibraryFromStartToEnd)
     EXPECT_NE(QMXIsWow64Process, nullptr);
     QMXWindows64Module.startUp(); // a second start takes no second load
     QMXWindows64Module.shutDown();
-    expectReleased(standIn);
+    ExpectReleased(standIn);
 }
 
 } // namespace

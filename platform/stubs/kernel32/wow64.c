@@ -4,11 +4,11 @@
 #include <string.h>
 #include <sys/utsname.h>
 
-#include "platform/stubs/kernel32.h"
+#include "platform/stubs/kernel32/kernel32.h"
 
 #define EXPORT __attribute__((visibility("default")))
 
-static int kernelIs64Bit(void)
+static int KernelIs64Bit(void)
 {
     struct utsname names;
     if (uname(&names) != 0) return 0;
@@ -19,7 +19,7 @@ EXPORT BOOL IsWow64Process(HANDLE process, BOOL* wow64Process)
 {
     (void)process; /* only the calling process is ever asked about */
     if (wow64Process == NULL) return FALSE;
-    *wow64Process = sizeof(void*) == 4 && kernelIs64Bit() ? TRUE : FALSE;
+    *wow64Process = sizeof(void*) == 4 && KernelIs64Bit() ? TRUE : FALSE;
     return TRUE;
 }
 

@@ -4,8 +4,8 @@
 #include <QThread>
 #include <QWidget>
 
-#include "platform/stubs/commctrl.h"
-#include "platform/ui/qt/comctl32/taskdialogwindow.h"
+#include "platform/stubs/comctl32/commctrl.h"
+#include "platform/stubs/comctl32/taskdialogwindow.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int knownButtons = TDCBF_OK_BUTTON | TDCBF_YES_BUTTON | TDCBF_NO_BUTTO
                              TDCBF_RETRY_BUTTON | TDCBF_CLOSE_BUTTON;
 
 // Message text breaks are CR LF (or a lone CR or LF); a label breaks at LF.
-QString text(const char16_t* utf16)
+QString LabelText(const char16_t* utf16)
 {
     if (utf16 == nullptr) return {};
     QString result = QString::fromUtf16(utf16);
@@ -22,7 +22,7 @@ QString text(const char16_t* utf16)
     return result;
 }
 
-QIcon iconFor(std::uintptr_t resource, QStyle* style)
+QIcon IconFor(std::uintptr_t resource, QStyle* style)
 {
     switch (resource) {
     case TD_WARNING_ICON:
@@ -58,11 +58,11 @@ TaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle, const ch
     }
 
     TTaskDialogContent what;
-    what.windowTitle = windowTitle != nullptr ? text(windowTitle) : QCoreApplication::applicationName();
-    what.mainInstruction = text(mainInstruction);
-    what.content = text(content);
+    what.windowTitle = windowTitle != nullptr ? LabelText(windowTitle) : QCoreApplication::applicationName();
+    what.mainInstruction = LabelText(mainInstruction);
+    what.content = LabelText(content);
     what.commonButtons = commonButtons;
-    what.icon = iconFor(reinterpret_cast<std::uintptr_t>(icon), QApplication::style());
+    what.icon = IconFor(reinterpret_cast<std::uintptr_t>(icon), QApplication::style());
 
     TTaskDialogWindow window(parent, what);
     int result = window.exec();

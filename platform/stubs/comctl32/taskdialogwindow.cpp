@@ -1,4 +1,4 @@
-#include "platform/ui/qt/comctl32/taskdialogwindow.h"
+#include "platform/stubs/comctl32/taskdialogwindow.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/stubs/commctrl.h"
+#include "platform/stubs/comctl32/commctrl.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr TCommonButton commonButtons[] = {
     {TDCBF_CLOSE_BUTTON, IDCLOSE, "IDCLOSE", "&Close"},
 };
 
-QLabel* addLabel(QWidget* parent, QBoxLayout* layout, const char* name, const QString& text)
+QLabel* AddLabel(QWidget* parent, QBoxLayout* layout, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -65,12 +65,12 @@ TTaskDialogWindow::TTaskDialogWindow(QWidget* owner, const TTaskDialogContent& w
     auto* texts = new QVBoxLayout;
     body->addLayout(texts, 1);
     if (!what.mainInstruction.isEmpty()) {
-        QLabel* instruction = addLabel(this, texts, "mainInstruction", what.mainInstruction);
+        QLabel* instruction = AddLabel(this, texts, "mainInstruction", what.mainInstruction);
         QFont larger = instruction->font();
         larger.setPointSizeF(larger.pointSizeF() * 1.33);
         instruction->setFont(larger);
     }
-    QLabel* content = addLabel(this, texts, "content", what.content);
+    QLabel* content = AddLabel(this, texts, "content", what.content);
     content->setMinimumWidth(content->fontMetrics().averageCharWidth() * 40);
     texts->addStretch();
 
