@@ -1,34 +1,31 @@
-# ordinex_embed_resources(TARGET <library> DIR <folder> [GLOBS <pattern>...])
+# ordinex_embed_resources(TARGET <library> DIR <folder> FILES <name>...)
 #
-# Builds the static library <library> holding, byte for byte, every file below
-# <folder> that matches one of the patterns (relative to <folder>; default: all
-# files, subfolders included). Each is named by its path relative to <folder>
-# and found with FindResource() / ResourceNames() (platform/rtl/resources.h),
-# which the generated source defines. Adding a file reconfigures; editing one
-# regenerates the source.
+# Builds the static library <library> holding, byte for byte, the files named
+# (paths relative to <folder>). Each is named by that path and found with
+# FindResource() / ResourceNames() (platform/rtl/resources.h), which the
+# generated source defines. Editing a file, or the list, regenerates the source.
 include_guard(GLOBAL)
 
 function(ordinex_embed_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;DIR" "GLOBS")
-  if(NOT arg_TARGET OR NOT arg_DIR)
-    message(FATAL_ERROR "ordinex_embed_resources needs TARGET and DIR")
-  endif()
-  if(NOT arg_GLOBS)
-    set(arg_GLOBS "*")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;DIR" "FILES")
+  if(NOT arg_TARGET OR NOT arg_DIR OR NOT arg_FILES)
+    message(FATAL_ERROR "ordinex_embed_resources needs TARGET, DIR and FILES")
   endif()
   get_filename_component(dir ${arg_DIR} ABSOLUTE)
   set(generator ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedResourcesGenerate.cmake)
   get_filename_component(root ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. ABSOLUTE)
 
-  set(patterns)
-  foreach(glob IN LISTS arg_GLOBS)
-    list(APPEND patterns ${dir}/${glob})
-  endforeach()
-  file(GLOB_RECURSE names RELATIVE ${dir} CONFIGURE_DEPENDS ${patterns})
+  set(names ${arg_FILES})
   list(SORT names)
+  foreach(name IN LISTS names)
+    if(NOT EXISTS ${dir}/${name})
+      message(FATAL_ERROR "ordinex_embed_resources: no file ${dir}/${name}")
+    endif()
+  endforeach()
 
   # The names go to the generator through a file, rewritten only when the set
-  # of files changes, so that a new or removed file regenerates the source.
+  # of files changes, so that a file added to or removed from the list
+  # regenerates the source.
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.files)
   list(JOIN names "\n" content)
   set(old_content "<none>")

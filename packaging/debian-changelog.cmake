@@ -2,7 +2,8 @@
 # Debian changelog of the newest release in the release notes.
 include(${CMAKE_CURRENT_LIST_DIR}/ReleaseNotes.cmake)
 ordinex_release_notes(${NEWS} version date items)
-execute_process(COMMAND date -R -u -d "${date} 12:00" OUTPUT_VARIABLE stamp
+find_program(ORDINEX_DATE date REQUIRED)
+execute_process(COMMAND ${ORDINEX_DATE} -R -u -d "${date} 12:00" OUTPUT_VARIABLE stamp
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(text "ordinex (${version}) unstable; urgency=medium\n\n")
 foreach(item IN LISTS items)
