@@ -1,7 +1,7 @@
 // What a screen reader hears: each field named by its label's words, each browse button
 // by what it browses for, while the captions stay as the template has them.
 #include "tests/app/apptest.h"
-#include "tests/controls/qtnative.h"
+#include "tests/support/qtnative.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -5,8 +5,8 @@
 #include "app/Main_U.h"
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/stdctrls.h"
-#include "tests/controls/controltest.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/controltest.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

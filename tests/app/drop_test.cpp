@@ -2,7 +2,7 @@
 // if typed, and is taken as a copy, never a move; anything else (text, several files, a
 // remote address) is refused.
 #include "tests/app/apptest.h"
-#include "tests/controls/qtnative.h"
+#include "tests/support/qtnative.h"
 
 #include <QApplication>
 #include <QDropEvent>

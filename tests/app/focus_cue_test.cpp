@@ -2,7 +2,7 @@
 // frame, and an edit reached that way has its text selected; other moves show neither.
 // The focused button is drawn as the one Enter clicks, Process while no button has it.
 #include "tests/app/apptest.h"
-#include "tests/controls/qtnative.h"
+#include "tests/support/qtnative.h"
 
 #include <QApplication>
 #include <QLineEdit>

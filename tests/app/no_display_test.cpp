@@ -1,6 +1,6 @@
 // The program started where no display can be opened: one line on stderr saying so and
 // exit status 1, not an abort.
-#include "tests/convert/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 

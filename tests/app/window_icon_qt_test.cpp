@@ -1,6 +1,6 @@
 // The program's icon on the main window, as Qt gives it to the desktop.
 #include "tests/app/apptest.h"
-#include "tests/controls/qtnative.h"
+#include "tests/support/qtnative.h"
 
 #include <QIcon>
 #include <QImage>

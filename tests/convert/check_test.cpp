@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/CheckCatalogue.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

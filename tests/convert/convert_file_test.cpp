@@ -10,8 +10,8 @@
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/convert/failure_cases.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/failure_cases.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

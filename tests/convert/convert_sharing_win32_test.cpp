@@ -10,8 +10,8 @@
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/convert/held_file_win32.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/held_file_win32.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

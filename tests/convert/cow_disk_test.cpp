@@ -17,8 +17,8 @@
 
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/convert/run_program.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

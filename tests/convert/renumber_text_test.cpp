@@ -14,7 +14,7 @@
 #include "convert/RenumberText.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/bytescan.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/test_files.h"
 
 using namespace std::literals;
 

@@ -19,7 +19,7 @@
 
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The installed program, used as a person would: under its own X server, the
 // names typed into the window, Enter pressed, the message closed, Esc pressed.
 
-#include "tests/convert/run_program.h"
-#include "tests/convert/test_files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 #include "tests/e2e/x_session.h"
 
 #include <gtest/gtest.h>

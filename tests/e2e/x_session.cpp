@@ -1,6 +1,6 @@
 #include "tests/e2e/x_session.h"
 
-#include "tests/convert/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,0 +1,314 @@
+// ordinex-convert on Linux: write errors of its output, the failures with
+// their messages, flock locks held by another process, pipes and FIFOs, and
+// the permissions of another user.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/run_command.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+TEST(CliUsage, WriteErrorOfHelpOrVersionExits1)
+{
+    const struct {
+        const char* redirect;
+        std::string reason;
+    } outputs[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const auto& output : outputs)
+        for (const char* option : {"--help", "--version"}) {
+            const TProgramRun run =
+                RunProgram("/bin/sh", {"-c", std::string("\"$0\" ") + option + " " + output.redirect, kConvertProgram});
+            EXPECT_EQ(run.exitCode, 1) << option << output.redirect;
+            EXPECT_EQ(run.err, "ordinex-convert: write error: " + output.reason + "\n");
+        }
+}
+
+TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
+{
+    TTempDir dir;
+    const std::vector<TFailingRun> cases = {
+        {{"missing.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". No such file or directory.\n"},
+        {{"", "out.po"}, "ordinex-convert: Cannot open file \"\". No such file or directory.\n"},
+        {{"in.po", "none/out.po"},
+         "ordinex-convert: Cannot create file \"" + (dir / "none/out.po") + "\". No such file or directory.\n"},
+        {{"in.po", "/dev/full"}, "ordinex-convert: /dev/full: Stream write error.\n"},
+        // Every message is one line, whatever the name holds.
+        {{"new\nline\x1b.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "new\\nline\\x1b.po") + "\". No such file or directory.\n"},
+        // Reading a process's memory from its start fails.
+        {{"/proc/self/mem", "out.po"}, "ordinex-convert: /proc/self/mem: Stream read error.\n"},
+    };
+    WriteFile(dir / "in.po", kEntry);
+    ExpectFailures(dir.Path(), cases);
+    EXPECT_FALSE(Exists(dir / "out.po"));
+}
+
+TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    const int holder = open((dir / "in.po").c_str(), O_RDWR);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const TProgramRun run = RunCommand({dir / "in.po", dir / "out.po"});
+    close(holder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "in.po") +
+                           "\". The process cannot access the file because it is being used by another process.\n");
+}
+
+// ---- Pipes and FIFOs ----
+
+// A reader that goes away ends the command at once with the write error.
+TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
+{
+    TTempDir dir;
+    WriteFile(dir / "big.po", LargeCatalogue(8 << 20));
+    const struct {
+        const char* output;
+        std::string named;
+    } outputs[] = {{"/dev/stdout", "/dev/stdout"}, {"-", "standard output"}};
+    for (const auto& output : outputs) {
+        // A command that never ended would be stopped by timeout, status 124.
+        const TProgramRun run = RunProgram(
+            "/usr/bin/timeout", {"60", "/bin/bash", "-c", "\"$0\" big.po \"$1\" | head -c 10 >/dev/null; "
+                                                          "exit ${PIPESTATUS[0]}",
+                                 kConvertProgram, output.output},
+            InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 1) << output.output;
+        EXPECT_EQ(run.err, "ordinex-convert: " + output.named + ": Stream write error.\n");
+    }
+}
+
+// A pipe, a device or a folder given to --in-place is wrong usage: nothing
+// is converted, not even the regular files beside it.
+TEST(CliInPlace, RefusesWhatIsNoRegularFile)
+{
+    TTempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    WriteFile(dir / "a.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    ASSERT_EQ(mkfifo((dir / "fi\nfo").c_str(), 0600), 0);
+    for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", ".", "fi\nfo"}) {
+        const TProgramRun run = RunProgram(
+            "/bin/sh", {"-c", "echo 'msgid \"%s\"' | \"$0\" --in-place a.po \"$1\"", kConvertProgram, name},
+            InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 2) << name;
+        const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + shown +
+                               " is not one\n" + usage);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+}
+
+TEST(CliStreams, FifoWaitsForItsReaderAndGivesItEveryByte)
+{
+    TTempDir dir;
+    const std::string text = LargeCatalogue(1 << 20);
+    WriteFile(dir / "in.po", text);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        received = ReadFile(dir / "fifo");
+    });
+    const TProgramRun run = RunCommand({"in.po", "fifo"}, InFolder(dir.Path()));
+    reader.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const TProgramRun file = RunCommand({"in.po", "-"}, InFolder(dir.Path()));
+    EXPECT_TRUE(received == file.out) << received.size() << " bytes received of " << file.out.size();
+}
+
+// ---- Permissions, which only bind a user other than root ----
+
+// A copy of the program and a folder owned by the unprivileged user `nobody`,
+// both where that user can reach them.
+class CliAsNobody : public testing::Test {
+protected:
+    static constexpr uid_t kNobody = 65534;
+
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to run the program as another user";
+        for (std::filesystem::path folder = dir_.Path(); folder != folder.root_path();) {
+            folder = folder.parent_path();
+            struct stat status;
+            if (stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH))
+                GTEST_SKIP() << folder << " is closed to other users; set TMPDIR to an open folder";
+        }
+        ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+        program_ = dir_ / "ordinex-convert";
+        std::filesystem::copy_file(kConvertProgram, program_);
+        ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
+        work_ = dir_ / "work";
+        cache_ = dir_ / "cache";
+        for (const std::string& folder : {work_, cache_}) {
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+        }
+    }
+
+    // A file of nobody's in the work folder.
+    std::string OwnedFile(const std::string& name, const std::string& text, mode_t mode)
+    {
+        const std::string path = work_ + '/' + name;
+        WriteFile(path, text);
+        EXPECT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        return path;
+    }
+
+    TProgramRun RunAsNobody(const std::vector<std::string>& args)
+    {
+        TProgramOptions options = InFolder(work_);
+        options.asUser = kNobody;
+        options.environment = {"XDG_CACHE_HOME=" + cache_};
+        return RunProgram(program_, args, options);
+    }
+
+    // The files left in the cache folder, listed.
+    std::string CopiesLeft() const
+    {
+        auto left = Snapshot(cache_);
+        left.erase("ordinex");
+        return Listing(left);
+    }
+
+    TTempDir dir_;
+    std::string program_, work_, cache_; // cache_: the user's cache folder
+};
+
+TEST_F(CliAsNobody, ConvertsFilesItMayWrite)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(work_ + "/out.po"), kEntryConverted);
+}
+
+TEST_F(CliAsNobody, ReadOnlyOutputIsNotCreatedAndStaysAsItWas)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    OwnedFile("out.po", "old output\n", 0444);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot create file \"" + work_ + "/out.po\". Permission denied.\n");
+    EXPECT_EQ(ReadFile(work_ + "/out.po"), "old output\n");
+}
+
+TEST_F(CliAsNobody, UnreadableInputCannotBeOpened)
+{
+    const std::string secret = OwnedFile("secret.po", kEntry, 0600);
+    ASSERT_EQ(chown(secret.c_str(), 0, 0), 0);
+    const TProgramRun run = RunAsNobody({"secret.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + secret + "\". Permission denied.\n");
+    EXPECT_FALSE(Exists(work_ + "/out.po"));
+}
+
+TEST_F(CliAsNobody, OwnFileIsReplacedAndKeepsItsOwnerAndMode)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    const std::string out = OwnedFile("out.po", "old output\n", 0604);
+    struct stat before, after;
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// A new file could not be given the owner: the file itself is overwritten.
+TEST_F(CliAsNobody, FileOfAnotherOwnerIsConvertedInPlace)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    const std::string out = OwnedFile("out.po", "old output\n", 0666);
+    ASSERT_EQ(chown(out.c_str(), 0, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// What `cat >` can write is converted beside it. In place, in a folder
+// closed to new files, its old text cannot be read to be kept: it is refused.
+TEST_F(CliAsNobody, WriteOnlyFileIsConvertedBesideItOnly)
+{
+    for (const mode_t folderMode : {0755, 0555}) {
+        OwnedFile("in.po", kEntry, 0644);
+        OwnedFile("out.po", "old output\n", 0200);
+        ASSERT_EQ(chmod(work_.c_str(), folderMode), 0);
+        const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+        ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+        const bool beside = folderMode == 0755;
+        EXPECT_EQ(run.exitCode, beside ? 0 : 1) << run.err;
+        if (!beside) {
+            EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/out.po: Stream write error.\n");
+        }
+        struct stat status;
+        ASSERT_EQ(stat((work_ + "/out.po").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0200u);
+        EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{
+                                       {"in.po", kEntry}, {"out.po", beside ? kEntryConverted : "old output\n"}}))
+            << "folder mode " << std::oct << folderMode;
+        EXPECT_EQ(CopiesLeft(), "");
+    }
+}
+
+// The old text is kept in the user's cache folder while it is overwritten.
+TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
+{
+    OwnedFile("cat.po", kEntry, 0644);
+    ASSERT_EQ(chmod(work_.c_str(), 0555), 0);
+    const TProgramRun run = RunAsNobody({"--in-place", "cat.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntryConverted}}));
+    EXPECT_EQ(CopiesLeft(), "");
+}
+
+// Without a cache folder to keep the old text in, nothing is overwritten.
+TEST_F(CliAsNobody, FileInReadOnlyFolderWithoutCacheFolderIsLeftAsItWas)
+{
+    OwnedFile("cat.po", kEntry, 0644);
+    ASSERT_EQ(chmod(cache_.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(work_.c_str(), 0555), 0);
+    const TProgramRun run = RunAsNobody({"--in-place", "cat.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/cat.po: Stream write error.\n");
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntry}}));
+}
+
+// The new text has its name, but the folder cannot be opened to make that
+// durable: that is a failure too.
+TEST_F(CliAsNobody, FolderThatCannotBeFlushedFails)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    OwnedFile("out.po", "old output\n", 0644);
+    ASSERT_EQ(chmod(work_.c_str(), 0300), 0);
+    const TProgramRun run = RunAsNobody({"in.po", "out.po"});
+    ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/out.po: Stream write error. Permission denied.\n");
+    EXPECT_EQ(ReadFile(work_ + "/out.po"), kEntryConverted);
+}
+
+} // namespace

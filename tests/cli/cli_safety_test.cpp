@@ -1,0 +1,479 @@
+// ordinex-convert never leaves an output that is neither its old text nor the
+// new one (or the old text in a copy it names): killed at any moment, a
+// system call failing on the way, ended by a signal, or its output saved by
+// another program meanwhile.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kProgram = ORDINEX_CONVERT_PROGRAM;
+
+// What ordinex-convert makes of `text`, by a run that nothing disturbs.
+std::string Converted(const std::string& text)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", text);
+    const TProgramRun run = RunProgram(kProgram, {dir / "in.po", dir / "out.po"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(dir / "out.po");
+}
+
+const std::string& BigCatalogue()
+{
+    static const std::string text = LargeCatalogue(4 << 20);
+    return text;
+}
+
+const std::string& BigCatalogueConverted()
+{
+    static const std::string text = Converted(BigCatalogue());
+    return text;
+}
+
+// The temporary files a killed run may leave: hidden, named after the output.
+std::vector<std::string> Leftovers(const std::string& folder, const std::string& output)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("." + output + "."))
+            names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+// The command with the preloaded library that disturbs its system calls,
+// set by `settings` (see fail_calls.cpp).
+TProgramOptions Writing(const std::string& folder, const std::vector<std::string>& settings)
+{
+    TProgramOptions options = InFolder(folder);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.environment = {
+        "LD_PRELOAD=" ORDINEX_FAIL_CALLS_LIBRARY,
+        // A sanitized build accepts a library loaded before its runtime.
+        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0",
+    };
+    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
+    return options;
+}
+
+// The command with one call made to fail.
+TProgramOptions Failing(const std::string& folder, const std::string& failure)
+{
+    return Writing(folder, {"ORDINEX_FAIL=" + failure});
+}
+
+// ---- Killed with SIGKILL at moments spread over the whole run ----
+
+struct KillCase {
+    const char* name;
+    bool ontoItself;
+    bool slowWrites; // each 64 KiB written waits 1 ms: more kills land while it writes
+    bool hardLinked = false; // a second name: overwritten in place
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class CliKilled : public testing::TestWithParam<KillCase> {};
+
+TEST_P(CliKilled, LeavesTheOutputOldOrNew)
+{
+    TTempDir dir;
+    const std::string input = dir / "in.po", output = GetParam().ontoItself ? input : dir / "out.po";
+    const std::string oldText = GetParam().ontoItself ? BigCatalogue() : Fixture("sq.po");
+    TProgramOptions options;
+    if (GetParam().slowWrites)
+        options = Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"});
+    const std::string& newText = BigCatalogueConverted();
+    const std::string secondName = dir / "second name.po", copy = dir / ".in.po.ordinex-old";
+    const auto reset = [&] {
+        fs::remove(secondName);
+        WriteFile(input, BigCatalogue());
+        if (!GetParam().ontoItself)
+            WriteFile(output, oldText);
+        if (GetParam().hardLinked)
+            fs::create_hard_link(output, secondName);
+    };
+
+    // How long a whole run takes here, so that the kills cover all of it.
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitForProgram(StartProgram(kProgram, {input, output}, options)), 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ReadFile(output), newText);
+
+    constexpr int kKills = 24;
+    int keptOld = 0, gotNew = 0;
+    for (int i = 0; i < kKills; ++i) {
+        reset();
+        const pid_t child = StartProgram(kProgram, {input, output}, options);
+        std::this_thread::sleep_for(whole * i / kKills);
+        kill(child, SIGKILL);
+        WaitForProgram(child);
+
+        const std::string now = ReadFile(output);
+        // In place a kill during the overwrite leaves the old text in its copy.
+        const bool inCopy = Exists(copy) && ReadFile(copy) == oldText;
+        EXPECT_TRUE(now == oldText || now == newText || (GetParam().hardLinked && inCopy))
+            << "killed after " << i << "/" << kKills << " of the run: " << now.size() << " bytes, neither old ("
+            << oldText.size() << ") nor new (" << newText.size() << ")";
+        keptOld += now == oldText || (now != newText && inCopy);
+        gotNew += now == newText;
+        for (const std::string& left : Leftovers(dir.Path(), fs::path(output).filename()))
+            fs::remove(left);
+        ASSERT_EQ(Snapshot(dir.Path()).size(), (GetParam().ontoItself ? 1u : 2u) + GetParam().hardLinked);
+    }
+    // The kills fell before the end as well as after it.
+    EXPECT_GT(keptOld, 0);
+    EXPECT_EQ(keptOld + gotNew, kKills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
+                         testing::Values(KillCase{"OntoItself", true, false},
+                                         KillCase{"IntoAnotherFile", false, false},
+                                         KillCase{"OntoItselfWritingSlowly", true, true},
+                                         KillCase{"IntoAnotherFileWritingSlowly", false, true},
+                                         KillCase{"InPlaceWritingSlowly", true, true, true}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- A system call that fails on the way ----
+
+struct FailureCase {
+    const char* name;
+    std::string failure;   // ORDINEX_FAIL
+    std::string output;    // in.po: onto itself
+    bool hardLinked;       // the output has a second name: written in place
+    std::string message;   // "@" stands for the folder
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const FailureCase kFailures[] = {
+    {"WriteBesideAnotherFile", "write:3:ENOSPC", "out.po", false, "@/out.po: Stream write error."},
+    {"WriteBesideItself", "write:3:ENOSPC", "in.po", false, "@/in.po: Stream write error."},
+    {"WriteOfANewFile", "write:3:ENOSPC", "new.po", false, "@/new.po: Stream write error."},
+    // In place the first writes make the copy of the old text (17 of 64 KiB):
+    // its failure leaves the file untouched, a later one is rolled back.
+    {"CopyOfTheOldText", "write:3:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
+    {"WriteInPlaceOntoItself", "write:30:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
+    {"WriteInPlaceIntoAnotherFile", "write:3:EIO", "out.po", true, "@/out.po: Stream write error."},
+    {"FlushBeside", "fsync:1:EIO", "out.po", false, "@/out.po: Stream write error."},
+    {"FlushOfTheOldTextsCopy", "fsync:1:EIO", "in.po", true, "@/in.po: Stream write error."},
+    {"FlushInPlace", "fsync:3:EIO", "in.po", true, "@/in.po: Stream write error."},
+    {"LengthInPlace", "ftruncate:1:EIO", "in.po", true, "@/in.po: Stream write error."},
+    {"Rename", "rename:1:EIO", "in.po", false, "@/in.po: Stream write error. Input/output error."},
+    {"ReserveInPlace", "fallocate:1:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
+    {"InputLock", "flock:1:EIO", "out.po", false, "Cannot open file \"@/in.po\". Input/output error."},
+    {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
+};
+
+class CliCallFails : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliCallFails, ReportsItAndLeavesEverythingAsItWas)
+{
+    const FailureCase& c = GetParam();
+    TTempDir dir;
+    WriteFile(dir / "in.po", LargeCatalogue(1 << 20));
+    WriteFile(dir / "out.po", Fixture("he.po"));
+    if (c.hardLinked) {
+        ASSERT_EQ(link((dir / c.output).c_str(), (dir / "second name.po").c_str()), 0);
+    }
+    const auto before = Snapshot(dir.Path());
+
+    const TProgramRun run = RunProgram(kProgram, {"in.po", c.output}, Failing(dir.Path(), c.failure));
+    std::string message = c.message;
+    message.replace(message.find('@'), 1, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + message + "\n");
+    const auto after = Snapshot(dir.Path());
+    EXPECT_TRUE(after == before) << "before:\n" << Listing(before) << "after:\n" << Listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliCallFails, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return info.param.name; });
+
+// In place, where the old text cannot be put back either, it stays in its
+// copy, which the message names.
+TEST(CliCallFailsInPlace, RollBackThatFailsKeepsTheOldTextInTheCopyNamed)
+{
+    for (const char* failure : {"write:always:30:EIO", "ftruncate:always:1:EIO"}) {
+        TTempDir dir;
+        const std::string oldText = LargeCatalogue(1 << 20);
+        WriteFile(dir / "in.po", oldText);
+        ASSERT_EQ(link((dir / "in.po").c_str(), (dir / "second name.po").c_str()), 0);
+        const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"}, Failing(dir.Path(), failure));
+        EXPECT_EQ(run.exitCode, 1) << failure;
+        EXPECT_EQ(run.err, "ordinex-convert: " + (dir / "in.po") + ": Stream write error. The old text is kept in " +
+                               (dir / ".in.po.ordinex-old") + ".\n");
+        EXPECT_TRUE(Exists(dir / ".in.po.ordinex-old") && ReadFile(dir / ".in.po.ordinex-old") == oldText) << failure;
+        EXPECT_EQ(Snapshot(dir.Path()).size(), 3u) << Listing(Snapshot(dir.Path()));
+    }
+}
+
+// A rename refused because the name cannot be renamed over (a mount point
+// the system did not report as one): the new text goes into the file itself.
+TEST(CliRenameRefused, FallsBackToWritingInPlace)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    struct stat before, after;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &before), 0);
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "rename:1:EBUSY"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(stat((dir / "out.po").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// The same for a file converted onto itself, whose old text the command read
+// before it was grouped with others.
+TEST(CliRenameRefused, InPlaceFallsBackToWritingInPlace)
+{
+    TTempDir dir;
+    const std::string oldText = LargeCatalogue(4 << 20);
+    WriteFile(dir / "in.po", oldText);
+    TTempDir reference;
+    WriteFile(reference / "in.po", oldText);
+    ASSERT_EQ(RunProgram(kProgram, {"in.po", "out.po"}, InFolder(reference.Path())).exitCode, 0);
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"}, Failing(dir.Path(), "rename:1:EBUSY"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(ReadFile(dir / "in.po") == ReadFile(reference / "out.po"));
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 1u) << Listing(Snapshot(dir.Path()));
+}
+
+// A copy left by an earlier run is the user's old text too: it is not overwritten.
+TEST(CliCallFailsInPlace, CopyLeftByAnEarlierRunStays)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / ".in.po.ordinex-old", "older text\n");
+    ASSERT_EQ(link((dir / "in.po").c_str(), (dir / "second name.po").c_str()), 0);
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"}, Failing(dir.Path(), "ftruncate:always:1:EIO"));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string prefix = "ordinex-convert: " + (dir / "in.po") + ": Stream write error. The old text is kept in ";
+    ASSERT_TRUE(run.err.starts_with(prefix)) << run.err;
+    const std::string copy = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 2);
+    EXPECT_NE(copy, dir / ".in.po.ordinex-old");
+    EXPECT_EQ(ReadFile(copy), kEntry);
+    EXPECT_EQ(ReadFile(dir / ".in.po.ordinex-old"), "older text\n");
+}
+
+// The folder is flushed after the rename, so that the new name outlasts a crash: a
+// failure there is reported, the new content already under the name.
+TEST(CliFolderFlush, AFailureAfterTheRenameIsReported)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    // The first fsync is the new file's, the second the folder's.
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "fsync:2:EIO"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + dir.Path() + "/out.po: Stream write error. Input/output error.\n");
+    EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted);
+}
+
+// A call interrupted by a signal is made again; a file system that cannot
+// reserve space is written all the same.
+TEST(CliCallInterrupted, IsRetried)
+{
+    for (const char* failure : {"flock:1:EINTR", "flock:2:EINTR", "fallocate:1:EINTR", "fallocate:always:1:EOPNOTSUPP"}) {
+        TTempDir dir;
+        WriteFile(dir / "in.po", kEntry);
+        WriteFile(dir / "out.po", "old\n");
+        const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), failure));
+        EXPECT_EQ(run.exitCode, 0) << failure << ": " << run.err;
+        EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted) << failure;
+    }
+}
+
+// ---- Ended by a signal while it writes ----
+
+// Signals that dump core would leave a core file in the folder looked at.
+void NoCoreFiles()
+{
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &limit), 0);
+    limit.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &limit), 0);
+}
+
+class CliEndedBySignal : public testing::TestWithParam<int> {};
+
+TEST_P(CliEndedBySignal, RemovesItsTemporaryFile)
+{
+    NoCoreFiles();
+    TTempDir dir;
+    WriteFile(dir / "cat.po", LargeCatalogue(1 << 20));
+    const auto before = Snapshot(dir.Path());
+    // The second write waits until the signal comes.
+    const pid_t child = StartProgram(kProgram, {"cat.po", "cat.po"}, Failing(dir.Path(), "write:2:hang"));
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    std::vector<std::string> temporary;
+    while ((temporary = Leftovers(dir.Path(), "cat.po")).empty() || fs::file_size(temporary[0]) < 65536) {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never wrote";
+        std::this_thread::sleep_for(1ms);
+    }
+    kill(child, GetParam());
+    const int status = WaitForProgram(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "wait status " << status;
+    const auto after = Snapshot(dir.Path());
+    EXPECT_TRUE(after == before) << "before:\n" << Listing(before) << "after:\n" << Listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliEndedBySignal, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGXFSZ),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// In place the signal waits until the file is whole again; the copy of the
+// old text goes with the end.
+class CliEndedBySignalInPlace : public testing::TestWithParam<int> {};
+
+TEST_P(CliEndedBySignalInPlace, LeavesTheFileOldOrNew)
+{
+    NoCoreFiles();
+    TTempDir dir;
+    const std::string& oldText = BigCatalogue();
+    const std::string copy = dir / ".cat.po.ordinex-old";
+    int gotNew = 0;
+    for (int round = 0; round < 3; ++round) {
+        WriteFile(dir / "cat.po", oldText);
+        ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second name.po").c_str()), 0);
+        // Each 64 KiB written waits 2 ms: the overwrite lasts about 130 ms.
+        const pid_t child =
+            StartProgram(kProgram, {"--in-place", "cat.po"}, Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=2000"}));
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!Exists(copy) || fs::file_size(copy) < oldText.size()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never kept the old text";
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 30 * round)); // into the overwrite
+        kill(child, GetParam());
+        const int status = WaitForProgram(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "wait status " << status;
+        const std::string now = ReadFile(dir / "cat.po");
+        EXPECT_TRUE(now == oldText || now == BigCatalogueConverted())
+            << "round " << round << ": " << now.size() << " bytes, neither old nor new";
+        gotNew += now == BigCatalogueConverted();
+        EXPECT_FALSE(Exists(copy));
+        EXPECT_EQ(Snapshot(dir.Path()).size(), 2u) << Listing(Snapshot(dir.Path()));
+        fs::remove(dir / "second name.po");
+    }
+    EXPECT_GT(gotNew, 0) << "no signal came during the overwrite";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliEndedBySignalInPlace, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A file-size limit ends the command with SIGXFSZ: beside the file or in
+// place, nothing is left of the attempt.
+TEST(CliFileSizeLimit, EndsWithoutChangingOrLeavingAnything)
+{
+    for (const bool inPlace : {false, true}) {
+        TTempDir dir;
+        WriteFile(dir / "cat.po", LargeCatalogue(1 << 20));
+        if (inPlace) {
+            ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second name.po").c_str()), 0);
+        }
+        const auto before = Snapshot(dir.Path());
+        const TProgramRun run = RunProgram(
+            "/bin/sh", {"-c", "ulimit -c 0; ulimit -f 256; exec \"$0\" --in-place cat.po", kProgram}, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, -1) << "in place: " << inPlace << ", " << run.err;
+        const auto after = Snapshot(dir.Path());
+        EXPECT_TRUE(after == before) << "before:\n" << Listing(before) << "after:\n" << Listing(after);
+    }
+}
+
+// ---- --in-place in groups ----
+
+// Five catalogues converted onto themselves in one group, one call of the
+// group's flushes, renames or folder flush failing: the files it did not
+// reach are converted, a file it failed keeps its old text, and the command
+// reports success for no file whose rename its folder's flush has not made
+// durable.
+TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
+{
+    const struct {
+        const char* failure;
+        int failedFile; // -1: every file, renamed but not made durable
+    } cases[] = {
+        {"fsync:3:EIO", 2},  // the third file's new text
+        {"rename:3:EIO", 2}, // its rename
+        {"fsync:6:EIO", -1}, // the folder, after the five renames
+    };
+    const char* const fixtures[] = {"sq.po", "he.po", "ja.po", "sq.po", "he.po"};
+    for (const auto& c : cases) {
+        TTempDir dir;
+        std::vector<std::string> args = {"--in-place"};
+        for (int i = 0; i < 5; ++i) {
+            WriteFile(dir / (std::to_string(i) + ".po"), Fixture(fixtures[i]));
+            args.push_back(std::to_string(i) + ".po");
+        }
+        const TProgramRun run = RunProgram(kProgram, args, Failing(dir.Path(), c.failure));
+        EXPECT_EQ(run.exitCode, 1) << c.failure;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = std::to_string(i) + ".po";
+            if (i == c.failedFile)
+                EXPECT_TRUE(ReadFile(dir / name) == Fixture(fixtures[i])) << c.failure << ": " << name;
+            else
+                EXPECT_TRUE(ReadFile(dir / name) == Fixture(std::string("expected/") + fixtures[i])) << c.failure << ": " << name;
+            const bool reported = run.err.find(dir / name) != std::string::npos;
+            EXPECT_EQ(reported, c.failedFile == i || c.failedFile == -1) << c.failure << ": " << run.err;
+        }
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << c.failure << ": left " << entry.path();
+    }
+}
+
+// ---- Another program saves the output while it is converted ----
+
+TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
+{
+    const struct {
+        const char* output;
+        bool existing;
+        const char* what;
+    } cases[] = {{"out.po", true, "replaced"}, {"new.po", false, "made"}};
+    for (const auto& c : cases) {
+        TTempDir dir, messages;
+        WriteFile(dir / "in.po", BigCatalogue());
+        if (c.existing)
+            WriteFile(dir / c.output, "old\n");
+        const pid_t child = StartProgram("/bin/sh", {"-c", "exec \"$0\" in.po \"$1\" 2>\"$2\"", kProgram, c.output,
+                                                     messages / "err"},
+                                         Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"}));
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (Leftovers(dir.Path(), c.output).empty()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never wrote";
+            std::this_thread::sleep_for(1ms);
+        }
+        // An editor's save: a file of its own renamed over the name.
+        WriteFile(dir / "editor.tmp", "saved by the editor\n");
+        ASSERT_EQ(rename((dir / "editor.tmp").c_str(), (dir / c.output).c_str()), 0);
+        const int status = WaitForProgram(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        EXPECT_EQ(ReadFile(messages / "err"), "ordinex-convert: File \"" + (dir / c.output) + "\" was " + c.what +
+                                                  " by another program while it was converted; it is left as that "
+                                                  "program wrote it.\n");
+        EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", BigCatalogue()},
+                                                                             {c.output, "saved by the editor\n"}}));
+    }
+}
+
+} // namespace

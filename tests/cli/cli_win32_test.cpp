@@ -1,0 +1,160 @@
+// ordinex-convert on Windows: its messages with Windows paths and the
+// system's texts, arguments in any script through wmain, and a file held by
+// another process.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/rtl/syserror.h"
+#include "tests/support/held_file_win32.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+TEST(CliConvert, EveryCatalogueGivesTheExpectedBytes)
+{
+    TTempDir dir;
+    for (const std::string name : {"sq.po", "he.po", "ja.po"}) {
+        WriteFile(dir / name, Fixture(name));
+        const TProgramRun run = RunCommand({dir / name, dir / ("out-" + name)});
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_EQ(run.out + run.err, "") << name;
+        EXPECT_EQ(ReadFile(dir / ("out-" + name)), Fixture("expected/" + name)) << name;
+    }
+}
+
+TEST(CliConvert, FailurePrintsTheErrorBoxTextWithWindowsPathsAndExits1)
+{
+    TTempDir dir;
+    const std::string notFound = SysErrorMessage(ERROR_FILE_NOT_FOUND);
+    const std::string noPath = SysErrorMessage(ERROR_PATH_NOT_FOUND);
+    const std::vector<TFailingRun> cases = {
+        {{"missing.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + notFound + ".\n"},
+        {{"sub/../missing.po", "out.po"},
+         "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + notFound + ".\n"},
+        {{"in.po", "none\\out.po"},
+         "ordinex-convert: Cannot create file \"" + (dir / "none\\out.po") + "\". " + noPath + ".\n"},
+    };
+    WriteFile(dir / "in.po", kEntry);
+    ExpectFailures(dir.Path(), cases);
+    EXPECT_FALSE(Exists(dir / "out.po"));
+}
+
+TEST(CliConvert, NamesInGreekAndJapaneseArriveWhole)
+{
+    TTempDir dir;
+    const std::string greek = "\xCE\xBA\xCE\xB1\xCF\x84\xCE\xAC\xCE\xBB\xCE\xBF\xCE\xB3\xCE\xBF\xCF\x82.po";
+    const std::string japanese = "\xE7\xBF\xBB\xE8\xA8\xB3\xE3\x82\xAB\xE3\x82\xBF\xE3\x83\xAD\xE3\x82\xB0.po";
+    WriteFile(dir / greek, Fixture("he.po"));
+    TProgramRun run = RunCommand({greek, japanese}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / japanese), Fixture("expected/he.po"));
+
+    // A message names the file in UTF-8 where the output is no console.
+    run = RunCommand({japanese + "x", greek}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / (japanese + "x")) + "\". " +
+                           SysErrorMessage(ERROR_FILE_NOT_FOUND) + ".\n");
+}
+
+// A file that another process holds: the command fails at once and neither
+// file changes.
+TEST(CliConvert, FileHeldByAnotherProcessFailsAtOnce)
+{
+    const struct {
+        const char* held;
+        const char* access;
+        const char* what;
+    } cases[] = {
+        {"in.po", "write", "Cannot open file"},  // input: nobody may write it meanwhile
+        {"out.po", "read", "Cannot create file"}, // output: no sharing at all
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        WriteFile(dir / "in.po", kEntry);
+        WriteFile(dir / "out.po", "old output\n");
+        const TProgramRun run = [&] {
+            THeldFile holder(dir / c.held, c.access, "all");
+            return RunCommand({dir / "in.po", dir / "out.po"});
+        }();
+        EXPECT_EQ(run.exitCode, 1) << c.held;
+        EXPECT_EQ(run.err, "ordinex-convert: " + std::string(c.what) + " \"" + (dir / c.held) + "\". " +
+                               SysErrorMessage(ERROR_SHARING_VIOLATION) + ".\n");
+        EXPECT_EQ(Snapshot(dir.Path()),
+                  (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}));
+    }
+}
+
+// A device or a folder given to --in-place is wrong usage; nothing is converted.
+TEST(CliInPlace, RefusesWhatIsNoRegularFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    for (const std::string name : {"NUL", "."}) {
+        const TProgramRun run = RunCommand({"--in-place", "a.po", name}, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" +
+                               usage);
+    }
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+}
+
+// Ended by TerminateProcess at moments spread over the run, most near its
+// end where the new text takes the name: the name holds the old text or the
+// new one, and is never missing, even for a moment.
+TEST(CliKilled, OutputNameAlwaysHoldsTheOldOrTheNewText)
+{
+    TTempDir dir;
+    const std::string input = dir / "in.po", output = dir / "out.po";
+    const std::string oldText = Fixture("sq.po");
+    WriteFile(input, LargeCatalogue(2 << 20));
+    WriteFile(output, oldText);
+    ASSERT_EQ(RunCommand({input, output}).exitCode, 0);
+    const std::string newText = ReadFile(output);
+
+    std::atomic<bool> watching{true};
+    std::atomic<int> missing{0};
+    std::thread watcher([&] {
+        const std::wstring name = PathOf(output).wstring();
+        while (watching)
+            if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+                ++missing;
+    });
+    WriteFile(output, oldText);
+    const auto start = std::chrono::steady_clock::now();
+    WaitForProgram(StartProgram(kConvertProgram, {input, output}));
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    constexpr int kKills = 20;
+    int keptOld = 0;
+    for (int i = 0; i < kKills; ++i) {
+        WriteFile(output, oldText);
+        const pid_t child = StartProgram(kConvertProgram, {input, output});
+        std::this_thread::sleep_for(whole * (kKills / 2 + i) / (kKills + kKills / 4));
+        EndProgram(child);
+        WaitForProgram(child);
+        const std::string now = ReadFile(output);
+        EXPECT_TRUE(now == oldText || now == newText) << "kill " << i << ": " << now.size() << " bytes";
+        keptOld += now == oldText;
+        for (const auto& entry : std::filesystem::directory_iterator(PathOf(dir.Path())))
+            if (entry.path().filename().wstring().starts_with(L"~"))
+                std::filesystem::remove(entry.path());
+    }
+    watching = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0) << "the output's name was free for a moment";
+    EXPECT_GT(keptOld, 0);
+}
+
+} // namespace
