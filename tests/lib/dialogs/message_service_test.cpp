@@ -31,7 +31,7 @@ std::vector<TTaskDialogCall> calls;
 HRESULT answerResult = S_OK;
 int answerButton = IDOK;
 
-std::optional<std::u16string> copy(const char16_t* text)
+std::optional<std::u16string> CopyOf(const char16_t* text)
 {
     if (text == nullptr) return std::nullopt;
     return std::u16string(text);
@@ -43,7 +43,7 @@ extern "C" __attribute__((visibility("default"))) HRESULT
 RecordTaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle, const char16_t* mainInstruction,
                  const char16_t* content, int commonButtons, const char16_t* icon, int* pressedButton)
 {
-    calls.push_back({owner, instance, copy(windowTitle), copy(mainInstruction), copy(content), commonButtons,
+    calls.push_back({owner, instance, CopyOf(windowTitle), CopyOf(mainInstruction), CopyOf(content), commonButtons,
                      reinterpret_cast<std::uintptr_t>(icon), pressedButton != nullptr,
                      QMXTaskDialogLibrary != nullptr && IsLoaded(recordingFolder + "/comctl32.so")});
     if (pressedButton != nullptr && answerResult == S_OK) *pressedButton = answerButton;
