@@ -7,7 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/unicode.h"
 #include "platform/stubs/commctrl.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 
 bool QMXReflowMessages = true;
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/actnlist.h"
 #include "platform/ui/classes.h"
+#include "platform/ui/controlclasses.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"

@@ -1,6 +1,6 @@
 #include "tests/controls/testmain.h"
 
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 #include "tests/controls/nativetest.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "lib/QMXDialogs.h"
 #include "platform/stubs/commctrl.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 #include "tests/version/library_state.h"
 #include "tests/version/version_scope.h"
 
