@@ -186,12 +186,6 @@ public:
     virtual void AfterConstruction() {}
 };
 
-template <class T>
-T* dyn(TObject* object)
-{
-    return dynamic_cast<T*>(object);
-}
-
 // ---- publishing ------------------------------------------------------------
 
 namespace rtti_detail {
