@@ -1,7 +1,11 @@
 #include "platform/rtl/templates.h"
 
+#include "platform/rtl/unicode.h"
+
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 ETemplateError::ETemplateError(const std::string& fileName, int line, const std::string& what)
@@ -41,25 +45,6 @@ std::string DescribeChar(char c)
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "byte 0x%02X", static_cast<unsigned char>(c));
     return buffer;
-}
-
-void AppendUtf8(std::string& out, unsigned long code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Splits the text into names (dotted paths included), integers, strings and
@@ -166,7 +151,9 @@ private:
     }
 
     // Quoted pieces ('' is a quote) and #code characters, written without
-    // blanks between them, form one string.
+    // blanks between them, form one string. The codes are UTF-16 code units, so
+    // a character past U+FFFF is written as its surrogate pair (#$D83D#$DE00);
+    // a code past U+FFFF is taken as the character itself.
     void ReadString(Token& token)
     {
         token.kind = TokenKind::String;
@@ -174,7 +161,7 @@ private:
             if (text_[pos_] == '\'')
                 ReadQuoted(token.text);
             else if (text_[pos_] == '#')
-                ReadCharCode(token.text);
+                ReadCharCodes(token.text);
             else
                 break;
         }
@@ -198,7 +185,27 @@ private:
         }
     }
 
-    void ReadCharCode(std::string& out)
+    // A run of #codes, converted as one UTF-16 text so that pairs join.
+    void ReadCharCodes(std::string& out)
+    {
+        std::size_t start = pos_;
+        std::u16string units;
+        while (Peek(0) == '#') {
+            char32_t code = ReadCharCode();
+            if (code > 0xFFFF) {
+                units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                units += static_cast<char16_t>(code);
+            }
+        }
+        std::optional<std::string> text = ValidUtf16ToUtf8(units);
+        if (!text)
+            Fail("unpaired surrogate in " + text_.substr(start, pos_ - start));
+        out += *text;
+    }
+
+    char32_t ReadCharCode()
     {
         ++pos_;
         int base = 10;
@@ -213,7 +220,7 @@ private:
         auto [end, error] = std::from_chars(text_.data() + start, text_.data() + pos_, code, base);
         if (pos_ == start || error != std::errc() || code > 0x10FFFF)
             Fail("bad character code");
-        AppendUtf8(out, code);
+        return static_cast<char32_t>(code);
     }
 
     const std::string& file_;
