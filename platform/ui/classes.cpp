@@ -14,7 +14,7 @@ bool IsValidIdent(std::string_view s)
 
 } // namespace
 
-// ---- persistent objects ------------------------------------------------------
+// ---- persistent objects ----------------------------------------------------
 
 TClass TPersistent::StaticClass()
 {

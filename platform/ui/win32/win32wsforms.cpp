@@ -1,7 +1,8 @@
 // Forms on top-level windows whose client area is the form's bounds. The window tells
 // the form about its close box and about moves the user made, gives the keyboard back
 // to the control that had it when the window is activated again, and is offered the
-// keys pressed inside it by the message loop.
+// keys pressed inside it: the message loop hands each key message to RouteDialogKey,
+// which translates it for the form, as the Qt widgetset's key router does.
 #include "platform/ui/win32/win32wsforms.h"
 
 #include "platform/rtl/sysutils.h"
