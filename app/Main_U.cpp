@@ -3,6 +3,7 @@
 #include "convert/ConvertTranslationFile.h"
 #include "lib/QMXDialogs.h"
 #include "lib/QMXFilenameEdit_U.h"
+#include "platform/ui/application.h"
 #include "platform/ui/stdctrls.h"
 
 TForm1* Form1 = nullptr;

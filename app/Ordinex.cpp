@@ -2,7 +2,7 @@
 
 #include "app/Main_U.h"
 #include "app/OrdinexModules.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 
 int main()
 {

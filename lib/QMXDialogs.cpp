@@ -7,7 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/unicode.h"
 #include "platform/stubs/comctl32/commctrl.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 
 bool QMXReflowMessages = true;
 
@@ -21,7 +21,7 @@ struct TTaskDialogRelease {
     ~TTaskDialogRelease() { QMXUnloadTaskDialog(); }
 };
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
     std::string result;
     result.reserve(text.size());
@@ -62,11 +62,11 @@ void QMXUnloadTaskDialog()
 std::string QMXReflowMessageText(const std::string& text)
 {
     if (!QMXAtLeastVista()) return text;
-    std::string result = replaceAll(text, "\r\n\r\n", "\r");
-    result = replaceAll(result, "\r\n ", " ");
-    result = replaceAll(result, " \r\n", " ");
-    result = replaceAll(result, "\r\n", " ");
-    return replaceAll(result, "\r", "\r\n\r\n");
+    std::string result = ReplaceAll(text, "\r\n\r\n", "\r");
+    result = ReplaceAll(result, "\r\n ", " ");
+    result = ReplaceAll(result, " \r\n", " ");
+    result = ReplaceAll(result, "\r\n", " ");
+    return ReplaceAll(result, "\r", "\r\n\r\n");
 }
 
 const std::array<std::string, 4>& QMXMessageTitles()

@@ -9,12 +9,12 @@ TWow64RevertWow64FsRedirection revertRedirection = nullptr;
 TWow64DisableWow64FsRedirection disableRedirection = nullptr;
 
 template <class Function>
-void resolve(Function& slot, const char* name)
+void Resolve(Function& slot, const char* name)
 {
     slot = reinterpret_cast<Function>(GetProcAddress(kernel32, name));
 }
 
-void startUp() { QMXProbeWow64(); }
+void StartUp() { QMXProbeWow64(); }
 
 } // namespace
 
@@ -32,10 +32,10 @@ bool QMXProbeWow64()
         QMXReleaseWow64();
         return false;
     }
-    resolve(isWow64Process, "IsWow64Process");
-    resolve(enableRedirection, "Wow64EnableWow64FsRedirection");
-    resolve(revertRedirection, "Wow64RevertWow64FsRedirection");
-    resolve(disableRedirection, "Wow64DisableWow64FsRedirection");
+    Resolve(isWow64Process, "IsWow64Process");
+    Resolve(enableRedirection, "Wow64EnableWow64FsRedirection");
+    Resolve(revertRedirection, "Wow64RevertWow64FsRedirection");
+    Resolve(disableRedirection, "Wow64DisableWow64FsRedirection");
     return true;
 }
 
@@ -51,4 +51,4 @@ void QMXReleaseWow64()
     disableRedirection = nullptr;
 }
 
-const TModuleSteps QMXWindows64Module = {"QMXWindows64", startUp, QMXReleaseWow64};
+const TModuleSteps QMXWindows64Module = {"QMXWindows64", StartUp, QMXReleaseWow64};

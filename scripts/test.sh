@@ -10,6 +10,9 @@ jobs=${JOBS:-$(nproc)}
 
 scripts/install-deps.sh
 
+# Quick checks of the sources, before anything is built.
+scripts/check-units.sh
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" -LE package

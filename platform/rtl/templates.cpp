@@ -1,7 +1,11 @@
 #include "platform/rtl/templates.h"
 
+#include "platform/rtl/unicode.h"
+
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 ETemplateError::ETemplateError(const std::string& fileName, int line, const std::string& what)
@@ -11,10 +15,10 @@ ETemplateError::ETemplateError(const std::string& fileName, int line, const std:
 
 namespace {
 
-enum class TokenKind { End, Name, Integer, String, Symbol };
+enum class TTokenKind { End, Name, Integer, String, Symbol };
 
-struct Token {
-    TokenKind kind = TokenKind::End;
+struct TToken {
+    TTokenKind kind = TTokenKind::End;
     std::string text; // Name: the name; String: the bytes; Symbol: the character
     long long integer = 0;
     int line = 1;
@@ -43,39 +47,20 @@ std::string DescribeChar(char c)
     return buffer;
 }
 
-void AppendUtf8(std::string& out, unsigned long code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Splits the text into names (dotted paths included), integers, strings and
 // the symbols = : [ ] , +; skips blanks and // comments.
-class Lexer {
+class TLexer {
 public:
-    Lexer(const std::string& fileName, const std::string& text) : file_(fileName), text_(text)
+    TLexer(const std::string& fileName, const std::string& text) : file_(fileName), text_(text)
     {
         if (text_.starts_with("\xEF\xBB\xBF")) // a UTF-8 byte order mark
             pos_ = 3;
     }
 
-    Token Next()
+    TToken Next()
     {
         SkipBlanks();
-        Token token;
+        TToken token;
         token.line = line_;
         if (pos_ >= text_.size())
             return token;
@@ -87,7 +72,7 @@ public:
         else if (c == '\'' || c == '#')
             ReadString(token);
         else if (c == '=' || c == ':' || c == '[' || c == ']' || c == ',' || c == '+') {
-            token.kind = TokenKind::Symbol;
+            token.kind = TTokenKind::Symbol;
             token.text = c;
             ++pos_;
         } else
@@ -123,9 +108,9 @@ private:
         }
     }
 
-    void ReadName(Token& token)
+    void ReadName(TToken& token)
     {
-        token.kind = TokenKind::Name;
+        token.kind = TTokenKind::Name;
         std::size_t start = pos_;
         for (;;) {
             while (pos_ < text_.size() && IsNameChar(text_[pos_]))
@@ -138,9 +123,9 @@ private:
         token.text = text_.substr(start, pos_ - start);
     }
 
-    void ReadInteger(Token& token)
+    void ReadInteger(TToken& token)
     {
-        token.kind = TokenKind::Integer;
+        token.kind = TTokenKind::Integer;
         bool negative = text_[pos_] == '-';
         if (negative)
             ++pos_;
@@ -166,15 +151,17 @@ private:
     }
 
     // Quoted pieces ('' is a quote) and #code characters, written without
-    // blanks between them, form one string.
-    void ReadString(Token& token)
+    // blanks between them, form one string. The codes are UTF-16 code units, so
+    // a character past U+FFFF is written as its surrogate pair (#$D83D#$DE00);
+    // a code past U+FFFF is taken as the character itself.
+    void ReadString(TToken& token)
     {
-        token.kind = TokenKind::String;
+        token.kind = TTokenKind::String;
         while (pos_ < text_.size()) {
             if (text_[pos_] == '\'')
                 ReadQuoted(token.text);
             else if (text_[pos_] == '#')
-                ReadCharCode(token.text);
+                ReadCharCodes(token.text);
             else
                 break;
         }
@@ -198,7 +185,27 @@ private:
         }
     }
 
-    void ReadCharCode(std::string& out)
+    // A run of #codes, converted as one UTF-16 text so that pairs join.
+    void ReadCharCodes(std::string& out)
+    {
+        std::size_t start = pos_;
+        std::u16string units;
+        while (Peek(0) == '#') {
+            char32_t code = ReadCharCode();
+            if (code > 0xFFFF) {
+                units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                units += static_cast<char16_t>(code);
+            }
+        }
+        std::optional<std::string> text = ValidUtf16ToUtf8(units);
+        if (!text)
+            Fail("unpaired surrogate in " + text_.substr(start, pos_ - start));
+        out += *text;
+    }
+
+    char32_t ReadCharCode()
     {
         ++pos_;
         int base = 10;
@@ -213,7 +220,7 @@ private:
         auto [end, error] = std::from_chars(text_.data() + start, text_.data() + pos_, code, base);
         if (pos_ == start || error != std::errc() || code > 0x10FFFF)
             Fail("bad character code");
-        AppendUtf8(out, code);
+        return static_cast<char32_t>(code);
     }
 
     const std::string& file_;
@@ -224,9 +231,9 @@ private:
 
 // Every statement (object header, property, end) stands on its own line;
 // objects nest through an explicit stack, so depth costs no call stack.
-class Parser {
+class TParser {
 public:
-    Parser(const std::string& fileName, const std::string& text) : file_(fileName), lexer_(fileName, text)
+    TParser(const std::string& fileName, const std::string& text) : file_(fileName), lexer_(fileName, text)
     {
         Advance();
     }
@@ -240,7 +247,7 @@ public:
         std::vector<TTemplateObject> open;
         open.push_back(ParseHeader());
         while (!open.empty()) {
-            if (token_.kind == TokenKind::End)
+            if (token_.kind == TTokenKind::End)
                 Fail(open.back().line, "'end' missing for object " + open.back().name);
             if (IsObjectKeyword()) {
                 open.push_back(ParseHeader());
@@ -251,13 +258,13 @@ public:
                 TTemplateObject done = std::move(open.back());
                 open.pop_back();
                 (open.empty() ? result.root : open.back().children.emplace_back()) = std::move(done);
-            } else if (token_.kind == TokenKind::Name) {
+            } else if (token_.kind == TTokenKind::Name) {
                 open.back().properties.push_back(ParseProperty());
             } else {
                 Fail(token_.line, "property, 'object' or 'end' expected");
             }
         }
-        if (token_.kind != TokenKind::End)
+        if (token_.kind != TTokenKind::End)
             Fail(token_.line, "text after the final 'end'");
         return result;
     }
@@ -269,15 +276,15 @@ private:
 
     bool IsKeyword(const char* keyword) const
     {
-        return token_.kind == TokenKind::Name && SameWord(token_.text, keyword);
+        return token_.kind == TTokenKind::Name && SameWord(token_.text, keyword);
     }
 
     bool IsObjectKeyword() const { return IsKeyword("object") || IsKeyword("inherited"); }
 
-    bool IsSymbol(char c) const { return token_.kind == TokenKind::Symbol && token_.text[0] == c; }
+    bool IsSymbol(char c) const { return token_.kind == TTokenKind::Symbol && token_.text[0] == c; }
 
     // The current token, when it is of the kind and still on the statement's line.
-    bool OnLine(TokenKind kind, int line) const { return token_.kind == kind && token_.line == line; }
+    bool OnLine(TTokenKind kind, int line) const { return token_.kind == kind && token_.line == line; }
 
     void Expect(char symbol, int line)
     {
@@ -288,7 +295,7 @@ private:
 
     std::string ExpectPlainName(int line, const char* what)
     {
-        if (!OnLine(TokenKind::Name, line) || token_.text.find('.') != std::string::npos)
+        if (!OnLine(TTokenKind::Name, line) || token_.text.find('.') != std::string::npos)
             Fail(line, std::string(what) + " expected");
         std::string name = std::move(token_.text);
         Advance();
@@ -297,7 +304,7 @@ private:
 
     void EndStatement(int lastLine)
     {
-        if (token_.kind != TokenKind::End && token_.line == lastLine)
+        if (token_.kind != TTokenKind::End && token_.line == lastLine)
             Fail(lastLine, "end of line expected");
     }
 
@@ -329,23 +336,23 @@ private:
     {
         TTemplateValue value;
         int lastLine = line; // a string joined with '+' may go on over lines
-        if (OnLine(TokenKind::String, line)) {
+        if (OnLine(TTokenKind::String, line)) {
             value.kind = TTemplateValue::String;
             value.text = std::move(token_.text);
             Advance();
             while (IsSymbol('+')) {
                 Advance();
-                if (token_.kind != TokenKind::String)
+                if (token_.kind != TTokenKind::String)
                     Fail(token_.line, "string expected after '+'");
                 value.text += token_.text;
                 lastLine = token_.line;
                 Advance();
             }
-        } else if (OnLine(TokenKind::Integer, line)) {
+        } else if (OnLine(TTokenKind::Integer, line)) {
             value.kind = TTemplateValue::Integer;
             value.integer = token_.integer;
             Advance();
-        } else if (OnLine(TokenKind::Name, line) && !IsKeyword("end") && !IsObjectKeyword()) {
+        } else if (OnLine(TTokenKind::Name, line) && !IsKeyword("end") && !IsObjectKeyword()) {
             value.kind = TTemplateValue::Identifier;
             value.text = std::move(token_.text);
             Advance();
@@ -378,13 +385,13 @@ private:
     }
 
     const std::string& file_;
-    Lexer lexer_;
-    Token token_;
+    TLexer lexer_;
+    TToken token_;
 };
 
 } // namespace
 
 TTemplate ParseTemplate(const std::string& fileName, const std::string& text)
 {
-    return Parser(fileName, text).Parse();
+    return TParser(fileName, text).Parse();
 }

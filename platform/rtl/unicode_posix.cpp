@@ -62,3 +62,15 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
     }
     return result;
 }
+
+std::optional<std::string> ValidUtf16ToUtf8(std::u16string_view utf16)
+{
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const bool high = utf16[i] >= 0xD800 && utf16[i] <= 0xDBFF;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+            ++i;
+        else if (utf16[i] >= 0xD800 && utf16[i] <= 0xDFFF)
+            return std::nullopt;
+    }
+    return Utf16ToUtf8(utf16);
+}

@@ -1,6 +1,7 @@
+#include "platform/ui/application.h"
+
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dispatch.h"
-#include "platform/ui/forms.h"
 #include "platform/ui/ws/wsforms.h"
 
 #include "platform/rtl/rtlconsts.h"
@@ -9,16 +10,6 @@
 
 // Made before main and never freed: handlers may report errors until the very end.
 TApplication* Application = new TApplication(nullptr);
-
-void ReportHandlerError(TObject* sender) noexcept
-{
-    try {
-        if (Application)
-            Application->HandleException(sender);
-    } catch (...) {
-        // the error box itself failed: nothing is left to tell
-    }
-}
 
 TClass TApplication::StaticClass()
 {

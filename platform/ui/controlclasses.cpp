@@ -1,6 +1,9 @@
 // The control and form classes templates may name; RegisterLayerClasses calls this.
+#include "platform/ui/controlclasses.h"
+
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/ui/typinfo.h"
 
 void RegisterControlClasses()
 {

@@ -1,6 +1,6 @@
 #include "platform/ui/dialogs.h"
 
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ws/wsdialogs.h"
 
 #include <initializer_list>

@@ -1,6 +1,7 @@
 #include "platform/ui/templateloader.h"
 
 #include "platform/rtl/resources.h"
+#include "platform/ui/typinfo.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@ TemplateStore& Store()
 // ---- the Loaded() pass -------------------------------------------------------
 
 // The components one outermost template application loaded, in the order they get Loaded().
-struct LoadSession {
+struct TLoadSession {
     std::vector<TComponent*> loaded;
     void Add(TComponent* c)
     {
@@ -33,7 +34,7 @@ struct LoadSession {
     }
 };
 
-LoadSession* currentSession = nullptr;
+TLoadSession* currentSession = nullptr;
 
 // ---- applying one template -------------------------------------------------
 
@@ -89,15 +90,15 @@ TPropValue ToPropValue(const TTemplateValue& v)
 }
 
 // A reference property whose component is looked up once the whole template is read.
-struct Fixup {
+struct TFixup {
     TComponent* component;
     std::string path, target;
     int line;
 };
 
-class Loader {
+class TLoader {
 public:
-    Loader(TComponent* root, const TTemplate& tmpl, LoadSession& session)
+    TLoader(TComponent* root, const TTemplate& tmpl, TLoadSession& session)
         : root_(root), tmpl_(tmpl), session_(session)
     {
     }
@@ -107,7 +108,7 @@ public:
         const TTemplateObject& top = tmpl_.root;
         Guard(top.line, [&] { NameRoot(top.name); });
         ApplyObject(top, root_);
-        for (const Fixup& f : fixups_)
+        for (const TFixup& f : fixups_)
             Guard(f.line, [&] { SetPropValue(f.component, f.path, static_cast<TObject*>(FindByPath(f.target))); });
     }
 
@@ -234,16 +235,16 @@ private:
 
     TComponent* root_;
     const TTemplate& tmpl_;
-    LoadSession& session_;
-    std::vector<Fixup> fixups_;
+    TLoadSession& session_;
+    std::vector<TFixup> fixups_;
 };
 
-void ApplyClassTemplate(TComponent* instance, TClass cls, const TTemplate& tmpl, LoadSession& session)
+void ApplyClassTemplate(TComponent* instance, TClass cls, const TTemplate& tmpl, TLoadSession& session)
 {
     if (tmpl.root.className != cls->Name)
         throw ETemplateError(tmpl.fileName, tmpl.root.line,
                              "the template of " + cls->Name + " describes " + tmpl.root.className);
-    Loader(instance, tmpl, session).Apply();
+    TLoader(instance, tmpl, session).Apply();
 }
 
 } // namespace
@@ -282,12 +283,12 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor)
         if (const TTemplate* t = FindClassTemplate(c->Name))
             chain.emplace_back(c, t);
 
-    LoadSession own;
-    LoadSession* outer = currentSession;
-    LoadSession& session = outer ? *outer : own;
+    TLoadSession own;
+    TLoadSession* outer = currentSession;
+    TLoadSession& session = outer ? *outer : own;
     currentSession = &session;
     struct Restore {
-        LoadSession* previous;
+        TLoadSession* previous;
         ~Restore() { currentSession = previous; }
     } restore{outer};
 

@@ -1,6 +1,7 @@
 #include "tests/app/apptest.h"
 
 #include "platform/rtl/dynlibs.h"
+#include "platform/ui/application.h"
 
 #include <filesystem>
 #include <ostream>

@@ -2,6 +2,7 @@
 // child process: Form1 made as the main form, the application's loop, and the steps
 // after it; the child exits with 0 only if the loop ended with the window gone.
 #include "app/OrdinexModules.h"
+#include "platform/ui/application.h"
 #include "tests/app/apptest.h"
 
 #include <cstdio>

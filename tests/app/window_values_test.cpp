@@ -1,5 +1,6 @@
 // The window as it comes up: the values the two templates give it, read through the
 // published properties and off the natives, every text exactly as the template has it.
+#include "platform/ui/application.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ws/wsforms.h"
 #include "tests/app/apptest.h"

@@ -59,6 +59,17 @@ const BadCase kBadCases[] = {
     {"object A: TA\n  Caption = 'a' +\nend\n", "bad.tmpl(3): string expected after '+'"},
     {"object A: TA\n  Caption = #x\nend\n", "bad.tmpl(2): bad character code"},
     {"object A: TA\n  Caption = #1114112\nend\n", "bad.tmpl(2): bad character code"},
+    // A surrogate code must be half of a pair: a high one directly followed by a low one.
+    {"object A: TA\n  Caption = #$D83D\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
+    {"object A: TA\n  Caption = #$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$DE00"},
+    {"object A: TA\n  Caption = #$DE00#$D83D\nend\n", "bad.tmpl(2): unpaired surrogate in #$DE00#$D83D"},
+    {"object A: TA\n  Caption = #$D83D#$D83D#$DE00\nend\n",
+     "bad.tmpl(2): unpaired surrogate in #$D83D#$D83D#$DE00"},
+    {"object A: TA\n  Caption = #55357#65\nend\n", "bad.tmpl(2): unpaired surrogate in #55357#65"},
+    {"object A: TA\n  Caption = 'a'#$D83D'b'#$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
+    {"object A: TA\n  Caption = #$D83D +\n    #$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
+    {"object A: TA\n  Caption = 'x' +\n    #$DE00\nend\n", "bad.tmpl(3): unpaired surrogate in #$DE00"},
+    {"object A: TA\n  Caption = #$1F600#$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$1F600#$DE00"},
 
     // Garbage; lines counted over comments and every kind of line break.
     {"object A: TA\n  @\nend\n", "bad.tmpl(2): unexpected '@'"},

@@ -160,6 +160,32 @@ INSTANTIATE_TEST_SUITE_P(Table, TemplateParseGood, testing::ValuesIn(kGoodCases)
                              return "case" + std::to_string(info.index);
                          });
 
+// #codes are UTF-16 code units: a surrogate pair is one character in the UTF-8 text.
+TEST(TemplateParse, CharacterCodesJoinSurrogatePairs)
+{
+    const struct {
+        const char* value;
+        std::string utf8;
+    } cases[] = {
+        {"#$D83D#$DE00", "\xF0\x9F\x98\x80"},                               // U+1F600
+        {"#55357#56832", "\xF0\x9F\x98\x80"},                               // the same in decimal
+        {"#$d83d#$de00", "\xF0\x9F\x98\x80"},                               // lower-case digits
+        {"#$D800#$DC00", "\xF0\x90\x80\x80"},                               // U+10000, the first pair
+        {"#$DBFF#$DFFF", "\xF4\x8F\xBF\xBF"},                               // U+10FFFF, the last
+        {"'a'#$D83D#$DE00'b'", "a\xF0\x9F\x98\x80" "b"},                    // between quoted pieces
+        {"#$D83D#$DE00#$D83D#$DE01", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81"}, // two pairs in a row
+        {"#65#$D83D#$DE00#66", "A\xF0\x9F\x98\x80" "B"},                    // among plain codes
+        {"#$1F600", "\xF0\x9F\x98\x80"},                                    // a code past U+FFFF
+        {"#$D7FF#$E000", "\xED\x9F\xBF\xEE\x80\x80"},                       // around the surrogates
+        {"#0", std::string(1, '\0')},
+    };
+    for (const auto& c : cases) {
+        TTemplate parsed = ParseTemplate("codes.tmpl", std::string("object A: TA\n  S = ") + c.value + "\nend\n");
+        ASSERT_EQ(parsed.root.properties.size(), 1u) << c.value;
+        EXPECT_EQ(parsed.root.properties[0].value.text, c.utf8) << c.value;
+    }
+}
+
 TEST(TemplateParse, InheritedFlagAndValueFieldsAreSetByKind)
 {
     TTemplate parsed = ParseTemplate("t.tmpl", "inherited A: TA\n"

@@ -1,6 +1,7 @@
 // UTF-8 to UTF-16 and back, as the Windows calls and the task dialog get
 // their text.
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,27 @@ TEST(Unicode, ReplacesWhatIsNoCharacter)
     EXPECT_EQ(Utf8ToUtf16("a\x80z"), u"a\uFFFDz") << "one byte, one replacement";
     EXPECT_EQ(Utf16ToUtf8(u"a\xD800z"), "a\xEF\xBF\xBDz") << "a lone high surrogate";
     EXPECT_EQ(Utf16ToUtf8(u"a\xDC00"), "a\xEF\xBF\xBD") << "a lone low surrogate";
+}
+
+TEST(Unicode, ValidConversionRefusesALoneSurrogate)
+{
+    const struct {
+        std::u16string utf16;
+        std::optional<std::string> utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"plain", "plain"},
+        {u"\U0001F600 \U0010FFFF", "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"},
+        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        {u"\uFFFD", "\xEF\xBF\xBD"}, // the replacement character itself is valid
+        {u"a\xD800z", std::nullopt},    // a lone high surrogate
+        {u"a\xD83D", std::nullopt},     // a high one at the end
+        {u"\xDC00z", std::nullopt},     // a lone low one
+        {u"\xDE00\xD83D", std::nullopt}, // a pair the wrong way round
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValidUtf16ToUtf8(c.utf16), c.utf8) << Utf16ToUtf8(c.utf16);
+    }
 }
 
 } // namespace

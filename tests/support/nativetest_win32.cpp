@@ -4,6 +4,7 @@
 #include "tests/support/nativetest.h"
 
 #include "platform/rtl/wide_win32.h"
+#include "platform/ui/application.h"
 #include "platform/ui/win32/win32nativetesting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/testmain.h"
 
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 #include "tests/support/nativetest.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,6 @@
 
 #include <QApplication>
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
-
 QFont ToQFont(const TWSFont& font)
 {
     QFont result(ToQString(font.Name));
@@ -104,7 +100,7 @@ public:
     }
     void SetText(const std::string&) override {} // a container shows no text
     // Not reached by Tab, but SetFocus and accelerators may still give it the focus.
-    void SetTabStop(bool tabStop) override { widget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
+    void SetTabStop(bool tabStop) override { QtWidget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
 };
 
 class TQtControls final : public TWSControls {

@@ -2,7 +2,9 @@
 // Shared by the Qt widgetset's files: conversions, and the native widget every Qt
 // control is built on.
 
+#include "platform/ui/qt/qtstrings.h"
 #include "platform/ui/ws/wscontrols.h"
+#include "platform/ui/ws/wsdeliver.h"
 
 #include <QEvent>
 #include <QFont>
@@ -14,8 +16,6 @@
 #include <functional>
 #include <string>
 
-QString ToQString(const std::string& text);
-std::string FromQString(const QString& text);
 QFont ToQFont(const TWSFont& font);
 // Tab and Shift+Tab tell Qt the move was made from the keyboard: buttons then draw their
 // focus frame and edits select their text, as in Qt's own dialogs.
@@ -23,17 +23,6 @@ Qt::FocusReason ToQtFocusReason(TWSFocusReason reason);
 // Sets a colour role of the widget's palette; system colours come from the desktop's
 // palette, clNone and clDefault leave the role alone.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
-
-// Calls into the layer from Qt's event dispatch. The layer reports its handlers' errors
-// itself; this only keeps anything that still escapes out of Qt's event loop.
-template <class F>
-void Deliver(F&& call) noexcept
-{
-    try {
-        call();
-    } catch (...) {
-    }
-}
 
 // What every Qt native is, whatever seam interface it implements.
 class TQtNative {
@@ -102,7 +91,7 @@ protected:
         return false;
     }
 
-    W* widget() const { return widget_.data(); }
+    W* QtWidget() const { return widget_.data(); } // the widget as its own Qt class
 
     QPointer<W> widget_;
     TWSControlEvents& events_;

@@ -1,5 +1,6 @@
 // Message boxes and file dialogs on Qt's own QMessageBox and (non-native) QFileDialog.
 #include "platform/rtl/sysutils.h"
+#include "platform/ui/qt/qtstrings.h"
 #include "platform/ui/ws/wsdialogs.h"
 
 #include <QApplication>
@@ -17,9 +18,6 @@
 #include <map>
 
 namespace {
-
-QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQString(const QString& s) { return s.toUtf8().toStdString(); }
 
 void RequireApplication()
 {
@@ -75,7 +73,7 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button)
 
 // A box that Esc and the close box end without a button when none answers them (Qt
 // would pick one by its role otherwise, Abort for Abort, Retry, Ignore).
-class MessageBox : public QMessageBox {
+class TQtMessageBox : public QMessageBox {
 public:
     bool Escaped() const { return escaped_; }
     void SetEscapeButton(QAbstractButton* button)
@@ -127,9 +125,9 @@ QMessageBox::Icon IconFor(TMsgDlgType type)
 }
 
 // Refuses a name in a folder that does not exist when the options ask for an existing path.
-class FileDialog : public QFileDialog {
+class TQtFileDialog : public QFileDialog {
 public:
-    explicit FileDialog(bool pathMustExist) : pathMustExist_(pathMustExist) {}
+    explicit TQtFileDialog(bool pathMustExist) : pathMustExist_(pathMustExist) {}
 
     void accept() override
     {
@@ -172,12 +170,12 @@ QStringList NameFilters(const std::vector<TFileFilter>& filters)
     return names;
 }
 
-class QtDialogs : public TWSDialogs {
+class TQtDialogs : public TWSDialogs {
 public:
     TModalResult ShowMessageBox(const TMessageBoxRequest& request) override
     {
         RequireApplication();
-        MessageBox box;
+        TQtMessageBox box;
         box.setWindowTitle(ToQString(request.Caption));
         box.setTextFormat(Qt::PlainText); // a message is never markup
         // Within what QMessageBox lets its text take of the screen before it wraps.
@@ -209,7 +207,7 @@ public:
     TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& r) override
     {
         RequireApplication();
-        FileDialog dialog(r.Options.Contains(ofPathMustExist));
+        TQtFileDialog dialog(r.Options.Contains(ofPathMustExist));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(FileModeFor(r));
@@ -246,6 +244,6 @@ public:
 
 TWSDialogs& WSDialogs()
 {
-    static QtDialogs dialogs;
+    static TQtDialogs dialogs;
     return dialogs;
 }

@@ -131,10 +131,10 @@ public:
     void SetBounds(const TWSRect& r) override
     {
         bounds_ = r;
-        widget()->move(r.Left, r.Top);
+        QtWidget()->move(r.Left, r.Top);
         ApplySize();
     }
-    void SetText(const std::string& text) override { widget()->setWindowTitle(ToQString(text)); }
+    void SetText(const std::string& text) override { QtWidget()->setWindowTitle(ToQString(text)); }
     // The frame a window manager adds is not known before the window is mapped (and then
     // the manager places the window itself): the client area is centred.
     TWSSize FrameSize() const override { return {bounds_.Width, bounds_.Height}; }
@@ -144,17 +144,17 @@ public:
     void SetFocus(TWSFocusReason) override { Activate(); }
     void SetBorderStyle(TBorderStyle style) override
     {
-        bool shown = widget()->isVisible();
+        bool shown = QtWidget()->isVisible();
         fixed_ = FixedSizeBorder(style);
-        widget()->setWindowFlags(WindowFlagsFor(style)); // hides the window
+        QtWidget()->setWindowFlags(WindowFlagsFor(style)); // hides the window
         ApplySize();
         if (shown)
-            widget()->show();
+            QtWidget()->show();
     }
     void Activate() override
     {
-        widget()->raise();
-        widget()->activateWindow();
+        QtWidget()->raise();
+        QtWidget()->activateWindow();
     }
     // The focus chain of the tab stops (Qt leaves out widgets that take no focus), and the
     // order of each parent's children, which assistive tools follow: raised in Tab order,
@@ -171,12 +171,12 @@ private:
     void ApplySize()
     {
         if (fixed_) {
-            widget()->setFixedSize(bounds_.Width, bounds_.Height);
+            QtWidget()->setFixedSize(bounds_.Width, bounds_.Height);
             return;
         }
-        widget()->setMinimumSize(0, 0);
-        widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget()->resize(bounds_.Width, bounds_.Height);
+        QtWidget()->setMinimumSize(0, 0);
+        QtWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QtWidget()->resize(bounds_.Width, bounds_.Height);
     }
 
     TWSRect bounds_;

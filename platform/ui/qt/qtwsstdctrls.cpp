@@ -51,14 +51,14 @@ public:
     TQtLabel(TWSControl* parent, TWSControlEvents& events)
         : TQtControl(new QLabel(WidgetOf(parent)), events, QPalette::WindowText, QPalette::Window, false)
     {
-        widget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget()->setFocusPolicy(Qt::NoFocus);
+        QtWidget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QtWidget()->setFocusPolicy(Qt::NoFocus);
     }
-    void SetText(const std::string& text) override { ShowCaption(widget(), ToQString(text)); }
+    void SetText(const std::string& text) override { ShowCaption(QtWidget(), ToQString(text)); }
     void SetTabStop(bool) override {} // labels never take the focus
     TWSSize TextSize() const override
     {
-        QSize size = widget()->sizeHint();
+        QSize size = QtWidget()->sizeHint();
         return {size.width(), size.height()};
     }
 };
@@ -68,16 +68,16 @@ public:
     TQtButton(TWSControl* parent, TWSControlEvents& events)
         : TQtControl(new QPushButton(WidgetOf(parent)), events, QPalette::ButtonText, QPalette::Button, false)
     {
-        widget()->setAutoDefault(false);
-        QObject::connect(widget(), &QPushButton::clicked, widget(), [this] { Deliver([this] { events_.WSClicked(); }); });
+        QtWidget()->setAutoDefault(false);
+        QObject::connect(QtWidget(), &QPushButton::clicked, QtWidget(), [this] { Deliver([this] { events_.WSClicked(); }); });
     }
     void SetText(const std::string& text) override
     {
-        widget()->setText(ToQString(text));
-        widget()->setShortcut(QKeySequence()); // keep the underline, the form handles Alt+letter
+        QtWidget()->setText(ToQString(text));
+        QtWidget()->setShortcut(QKeySequence()); // keep the underline, the form handles Alt+letter
     }
     void SetColor(TColor) override {} // buttons keep the desktop's face
-    void SetDefault(bool isDefault) override { widget()->setDefault(isDefault); }
+    void SetDefault(bool isDefault) override { QtWidget()->setDefault(isDefault); }
 };
 
 // The path of the one local file a drag carries; empty for anything else (text, several
@@ -115,19 +115,19 @@ public:
     TQtEdit(TWSControl* parent, TWSControlEvents& events)
         : TQtControl(new QLineEdit(WidgetOf(parent)), events, QPalette::Text, QPalette::Base, false)
     {
-        widget()->setValidator(new TFirstLineValidator(widget()));
-        QObject::connect(widget(), &QLineEdit::textEdited, widget(), [this](const QString& text) {
+        QtWidget()->setValidator(new TFirstLineValidator(QtWidget()));
+        QObject::connect(QtWidget(), &QLineEdit::textEdited, QtWidget(), [this](const QString& text) {
             Deliver([&] { events_.WSTextEdited(FromQString(text)); });
         });
     }
     void SetText(const std::string& text) override
     {
         QString value = ToQString(text);
-        if (widget()->text() != value) // setting it again would move the caret
-            widget()->setText(value);
+        if (QtWidget()->text() != value) // setting it again would move the caret
+            QtWidget()->setText(value);
     }
-    void SetReadOnly(bool readOnly) override { widget()->setReadOnly(readOnly); }
-    void SelectAll() override { widget()->selectAll(); }
+    void SetReadOnly(bool readOnly) override { QtWidget()->setReadOnly(readOnly); }
+    void SelectAll() override { QtWidget()->selectAll(); }
 
 protected:
     // Drags are the layer's: QLineEdit would insert whatever text comes with them.
@@ -160,7 +160,7 @@ private:
         const Qt::DropAction action = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
                                       : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
                                                                          : Qt::IgnoreAction;
-        if (widget()->isReadOnly() || action == Qt::IgnoreAction || DroppedFile(event->mimeData()).isEmpty()) {
+        if (QtWidget()->isReadOnly() || action == Qt::IgnoreAction || DroppedFile(event->mimeData()).isEmpty()) {
             event->ignore();
             return false;
         }

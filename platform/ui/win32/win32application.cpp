@@ -1,48 +1,18 @@
-// The message loop. Keys pressed in a form's window go to the form before the focused
-// control sees them, because Tab order, the default and cancel buttons and accelerators
-// are the layer's own; the system's dialog manager (IsDialogMessageW) is not used, so
+// The message loop. Keys pressed in a form's window go to the form first (RouteDialogKey,
+// win32wsforms.cpp); the system's dialog manager (IsDialogMessageW) is not used, so
 // nothing acts on a key twice.
 #include "platform/ui/win32/win32application.h"
 
 #include "platform/ui/win32/win32wscontrols.h"
+#include "platform/ui/win32/win32wsforms.h"
 
 #include <filesystem>
 
 namespace {
 
-bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
-
-// The keys the layer handles: Tab, Enter, Esc, and letters and digits with Alt.
-bool ToWSKey(const MSG& msg, TWSKey& key)
-{
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
-        return false;
-    int code = static_cast<int>(msg.wParam);
-    key.Shift = Down(VK_SHIFT);
-    key.Ctrl = Down(VK_CONTROL);
-    key.Alt = msg.message == WM_SYSKEYDOWN ? (msg.lParam & (1 << 29)) != 0 : Down(VK_MENU);
-    if (code == VK_RETURN || code == VK_ESCAPE || code == VK_TAB)
-        key.Key = code; // the layer's vkReturn, vkEscape and vkTab are these codes
-    else if (key.Alt && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')))
-        key.Key = code;
-    else
-        return false;
-    return true;
-}
-
-// Hands a key to the form it was pressed in; true when the form acted on it.
-bool RouteKey(const MSG& msg)
-{
-    TWSKey key;
-    if (!ToWSKey(msg, key))
-        return false;
-    TWin32KeyTarget* target = KeyTargetOf(GetAncestor(msg.hwnd, GA_ROOT));
-    return target && target->DialogKey(key);
-}
-
 void Dispatch(const MSG& msg)
 {
-    if (RouteKey(msg))
+    if (RouteDialogKey(msg))
         return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

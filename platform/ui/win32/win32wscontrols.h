@@ -4,6 +4,7 @@
 
 #include "platform/rtl/wide_win32.h"
 #include "platform/ui/ws/wscontrols.h"
+#include "platform/ui/ws/wsdeliver.h"
 
 #include <windows.h>
 
@@ -15,17 +16,6 @@ std::wstring WindowTextOf(HWND window);
 COLORREF ToColorRef(TColor color);
 // A font made by CreateFontW from the layer's values; the caller owns it.
 HFONT CreateNativeFont(const TWSFont& font);
-
-// Calls into the layer from a window procedure. The layer reports its handlers' errors
-// itself; this only keeps anything that still escapes out of the system's dispatch.
-template <class F>
-void Deliver(F&& call) noexcept
-{
-    try {
-        call();
-    } catch (...) {
-    }
-}
 
 // What every Win32 native is: a window whose messages pass through Message first (the
 // window procedure of a standard control is kept and called for the rest), and which

@@ -1,7 +1,10 @@
 // Forms on top-level windows whose client area is the form's bounds. The window tells
 // the form about its close box and about moves the user made, gives the keyboard back
 // to the control that had it when the window is activated again, and is offered the
-// keys pressed inside it by the message loop.
+// keys pressed inside it: the message loop hands each key message to RouteDialogKey,
+// which translates it for the form, as the Qt widgetset's key router does.
+#include "platform/ui/win32/win32wsforms.h"
+
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/win32/win32application.h"
 #include "platform/ui/win32/win32wscontrols.h"
@@ -74,7 +77,27 @@ TWindowStyle WindowStyleFor(TBorderStyle border)
     return {common | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE};
 }
 
-class TWin32Window final : public TWin32Control<TWSWindow>, public TWin32KeyTarget {
+bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// The keys the layer handles: Tab, Enter, Esc, and letters and digits with Alt.
+bool ToWSKey(const MSG& msg, TWSKey& key)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    int code = static_cast<int>(msg.wParam);
+    key.Shift = Down(VK_SHIFT);
+    key.Ctrl = Down(VK_CONTROL);
+    key.Alt = msg.message == WM_SYSKEYDOWN ? (msg.lParam & (1 << 29)) != 0 : Down(VK_MENU);
+    if (code == VK_RETURN || code == VK_ESCAPE || code == VK_TAB)
+        key.Key = code; // the layer's vkReturn, vkEscape and vkTab are these codes
+    else if (key.Alt && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')))
+        key.Key = code;
+    else
+        return false;
+    return true;
+}
+
+class TWin32Window final : public TWin32Control<TWSWindow> {
 public:
     explicit TWin32Window(TWSControlEvents& events) : TWin32Control(events)
     {
@@ -145,7 +168,8 @@ public:
         }
     }
 
-    bool DialogKey(const TWSKey& key) override
+    // true when the form acted on the key.
+    bool DialogKey(const TWSKey& key)
     {
         bool handled = false;
         Deliver([&] { handled = events_.WSDialogKey(key); });
@@ -233,7 +257,14 @@ public:
 
 } // namespace
 
-TWin32KeyTarget* KeyTargetOf(HWND window) { return dynamic_cast<TWin32Window*>(TWin32Native::FromHandle(window)); }
+bool RouteDialogKey(const MSG& msg)
+{
+    TWSKey key;
+    if (!ToWSKey(msg, key))
+        return false;
+    auto* window = dynamic_cast<TWin32Window*>(TWin32Native::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    return window && window->DialogKey(key);
+}
 
 TWSForms& WSForms()
 {

@@ -7,7 +7,7 @@
 
 #include "lib/QMXDialogs.h"
 #include "platform/stubs/comctl32/commctrl.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/application.h"
 #include "tests/support/library_state.h"
 #include "tests/support/version_scope.h"
 

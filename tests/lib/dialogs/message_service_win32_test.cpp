@@ -4,6 +4,7 @@
 // at an empty folder). Each shown window is read and closed from a timer, as a user would
 // close it.
 #include "lib/QMXDialogs.h"
+#include "platform/ui/application.h"
 #include "tests/support/controltest.h"
 #include "tests/support/test_files.h"
 

@@ -1,6 +1,7 @@
 // Forms: position on first show, the dialog border, the show and creation events, and
 // the event loop ended by the main form's close box.
 #include "lib/QMXForms.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ws/wsforms.h"
 #include "tests/support/controltest.h"
 

@@ -1,5 +1,6 @@
 // The classic message dialog: captions by type, what reaches the hook, and real
 // QMessageBoxes answered from inside their own event loop.
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "tests/support/modal_answer.h"
