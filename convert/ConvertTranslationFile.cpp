@@ -24,18 +24,17 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // Read whole as the string list reads it; the lines are found while
     // they are renumbered.
     TWritten written;
-    TFileIdentity source;
+    TLoadedText loaded;
     {
         TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
                                                   : TFileStream(input.path, TFileMode::fmOpenRead);
         stream.ReadToEnd(written.text);
-        source = stream.Identity();
+        loaded = stream.Loaded(written.text.view());
     }
     // Opened once the input is read and closed: they may be one file.
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
-    if (source != TFileIdentity{})
-        written.stream->KeepForRollBack(source, written.text.view());
+    written.stream->WritesOver(loaded);
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     RenumberPlaceholders(written.text.view(), *written.stream, positional);
     return written;

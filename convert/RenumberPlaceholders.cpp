@@ -7,6 +7,7 @@
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "convert/RenumberText.h"
+#include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/strings.h"
 
@@ -90,15 +91,25 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositiona
         RenumberText(text, made, 0, nullptr, positional);
         output.Reserve(made.size());
         output.WriteBuffer(made.data(), made.size());
-    } else {
-        // Written through one buffer of about a megabyte, used again for each piece.
-        struct TWrite final : TTextPieces {
-            TFileStream& output;
-            explicit TWrite(TFileStream& stream) : output(stream) {}
-            void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
-        } write(output);
-        constexpr std::size_t kPiece = std::size_t{1} << 20;
-        made.reserve(kPiece + kPiece / 4);
-        RenumberText(text, made, kPiece, &write, positional);
+        return;
     }
+    // Written through one buffer of about a megabyte, used again for each
+    // piece; a long text, where a thread pays for its start, through two of
+    // half the size, one written on that thread while the next piece is made.
+    constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
+    constexpr std::size_t kWrittenBehind = std::size_t{8} << 20;
+    if (text.size() >= kWrittenBehind) {
+        made.reserve(kCapacity / 2);
+        TWriteBehind write(output, kCapacity / 2);
+        RenumberText(text, made, kPiece / 2, &write, positional);
+        write.Finish();
+        return;
+    }
+    made.reserve(kCapacity);
+    struct TWrite final : TTextPieces {
+        TFileStream& output;
+        explicit TWrite(TFileStream& stream) : output(stream) {}
+        void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
+    } write(output);
+    RenumberText(text, made, kPiece, &write, positional);
 }
