@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "convert/FlushBehind.h"
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/sysutils.h"
@@ -53,15 +54,23 @@ public:
     {
         written.stream->SendToDisk();
         bytes_ += written.text.size();
-        pending_.push_back({index, std::move(written)});
+        pending_.push_back({index, std::move(written), nullptr});
     }
 
-    // Flushes every new text (the disk has had them all since Add), renames
-    // each over its file, and flushes each folder once.
+    // Flushes every new text (the disk has had them all since Add), several
+    // at once, renames each over its file, and flushes each folder once.
     void Finish()
     {
+        // Flushed one by one, each would wait for its own commit to the disk.
         for (TPending& file : pending_)
-            Step(file, &TFileStream::FlushContent);
+            flushes_.Flush(*file.written.stream, file.flushError);
+        flushes_.Wait();
+        for (TPending& file : pending_) {
+            if (file.flushError) {
+                failed_(file.index, file.flushError);
+                file.written.stream.reset(); // the file keeps its old text
+            }
+        }
         for (TPending& file : pending_)
             Step(file, &TFileStream::PutInPlace);
         for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -91,12 +100,14 @@ public:
 private:
     static constexpr std::size_t kFiles = 256;                    // open at once
     static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
+    static constexpr std::size_t kFlushers = 8;                    // flushes at once
 
     // The old text stays with its stream: a rename refused at the end turns
     // the replace into an overwrite in place, which may need it back.
     struct TPending {
         std::size_t index;
         TWritten written; // its stream none once done or failed
+        std::exception_ptr flushError;
     };
 
     void Step(TPending& file, void (TFileStream::*step)())
@@ -115,6 +126,7 @@ private:
     const TConversionFailed& failed_;
     std::vector<TPending> pending_;
     std::uint64_t bytes_ = 0;
+    TFlushBehind flushes_{kFlushers}; // last: done with the streams before they go
 };
 
 } // namespace
