@@ -97,7 +97,7 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositiona
     // piece; a long text, where a thread pays for its start, through two of
     // half the size, one written on that thread while the next piece is made.
     constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
-    constexpr std::size_t kWrittenBehind = std::size_t{8} << 20;
+    constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
     if (text.size() >= kWrittenBehind) {
         made.reserve(kCapacity / 2);
         TWriteBehind write(output, kCapacity / 2);
