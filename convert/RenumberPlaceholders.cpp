@@ -95,13 +95,16 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositiona
     }
     // Written through one buffer of about a megabyte, used again for each
     // piece; a long text, where a thread pays for its start, through two of
-    // half the size, one written on that thread while the next piece is made.
+    // half a megabyte, one written on that thread while the next piece is
+    // made: both, with the thread, in no more memory than the one. (A piece
+    // is handed on when its buffer is nearly full, once it has `piece` bytes.)
     constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
+    constexpr std::size_t kBehindPiece = kPiece / 4, kBehindCapacity = kPiece / 2;
     constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
     if (text.size() >= kWrittenBehind) {
-        made.reserve(kCapacity / 2);
-        TWriteBehind write(output, kCapacity / 2);
-        RenumberText(text, made, kPiece / 2, &write, positional);
+        made.reserve(kBehindCapacity);
+        TWriteBehind write(output, kBehindCapacity);
+        RenumberText(text, made, kBehindPiece, &write, positional);
         write.Finish();
         return;
     }
