@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "convert/FlushBehind.h"
@@ -18,6 +21,7 @@ namespace {
 struct TWritten {
     TByteBuffer text;
     std::unique_ptr<TFileStream> stream;
+    bool textOfOutput = false; // the output's old text: the stream may need it
 };
 
 TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
@@ -36,6 +40,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
     written.stream->WritesOver(loaded);
+    written.textOfOutput = loaded.file != TFileIdentity{} && loaded.file == written.stream->Identity();
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     RenumberPlaceholders(written.text.view(), *written.stream, positional);
     return written;
@@ -138,7 +143,18 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
 
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
 {
-    WriteConverted(input, output, positional).stream->Commit();
+    TWritten written = WriteConverted(input, output, positional);
+    // The commit waits for the disk: a large input that nothing needs any
+    // more is given back to the system meanwhile, on a thread of its own.
+    constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
+    std::optional<std::jthread> giveBack;
+    if (!written.textOfOutput && written.text.size() >= kGivenBackAside) {
+        try {
+            giveBack.emplace([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
+        } catch (const std::system_error&) { // given back with the rest, then
+        }
+    }
+    written.stream->Commit();
 }
 
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
