@@ -11,7 +11,7 @@
 # maximum resident size reported by /usr/bin/time.
 #
 #   bench/convert-bench.sh [BUILD_DIR] [PAIRS] [WINDOWS_BUILD_DIR]
-#                                        (defaults: build, 7, build-windows)
+#                                        (defaults: build, 15, build-windows)
 #
 # Each comparison runs PAIRS pairs after one warm-up run of each side, the
 # measured command first in one pair and second in the next; the verdict is
@@ -24,7 +24,7 @@ set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
-pairs=${2:-7}
+pairs=${2:-15}
 windows_build=${3:-build-windows}
 [[ $build = /* ]] || build=$root/$build
 [[ $windows_build = /* ]] || windows_build=$root/$windows_build

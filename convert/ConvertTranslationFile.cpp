@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "convert/FlushBehind.h"
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/sysutils.h"
@@ -17,6 +21,7 @@ namespace {
 struct TWritten {
     TByteBuffer text;
     std::unique_ptr<TFileStream> stream;
+    bool textOfOutput = false; // the output's old text: the stream may need it
 };
 
 TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
@@ -24,18 +29,18 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // Read whole as the string list reads it; the lines are found while
     // they are renumbered.
     TWritten written;
-    TFileIdentity source;
+    TLoadedText loaded;
     {
         TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
                                                   : TFileStream(input.path, TFileMode::fmOpenRead);
         stream.ReadToEnd(written.text);
-        source = stream.Identity();
+        loaded = stream.Loaded(written.text.view());
     }
     // Opened once the input is read and closed: they may be one file.
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
-    if (source != TFileIdentity{})
-        written.stream->KeepForRollBack(source, written.text.view());
+    written.stream->WritesOver(loaded);
+    written.textOfOutput = loaded.file != TFileIdentity{} && loaded.file == written.stream->Identity();
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     RenumberPlaceholders(written.text.view(), *written.stream, positional);
     return written;
@@ -54,15 +59,23 @@ public:
     {
         written.stream->SendToDisk();
         bytes_ += written.text.size();
-        pending_.push_back({index, std::move(written)});
+        pending_.push_back({index, std::move(written), nullptr});
     }
 
-    // Flushes every new text (the disk has had them all since Add), renames
-    // each over its file, and flushes each folder once.
+    // Flushes every new text (the disk has had them all since Add), several
+    // at once, renames each over its file, and flushes each folder once.
     void Finish()
     {
+        // Flushed one by one, each would wait for its own commit to the disk.
         for (TPending& file : pending_)
-            Step(file, &TFileStream::FlushContent);
+            flushes_.Flush(*file.written.stream, file.flushError);
+        flushes_.Wait();
+        for (TPending& file : pending_) {
+            if (file.flushError) {
+                failed_(file.index, file.flushError);
+                file.written.stream.reset(); // the file keeps its old text
+            }
+        }
         for (TPending& file : pending_)
             Step(file, &TFileStream::PutInPlace);
         for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -92,12 +105,14 @@ public:
 private:
     static constexpr std::size_t kFiles = 256;                    // open at once
     static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
+    static constexpr std::size_t kFlushers = 8;                    // flushes at once
 
     // The old text stays with its stream: a rename refused at the end turns
     // the replace into an overwrite in place, which may need it back.
     struct TPending {
         std::size_t index;
         TWritten written; // its stream none once done or failed
+        std::exception_ptr flushError;
     };
 
     void Step(TPending& file, void (TFileStream::*step)())
@@ -116,6 +131,7 @@ private:
     const TConversionFailed& failed_;
     std::vector<TPending> pending_;
     std::uint64_t bytes_ = 0;
+    TFlushBehind flushes_{kFlushers}; // last: done with the streams before they go
 };
 
 } // namespace
@@ -127,7 +143,18 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
 
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
 {
-    WriteConverted(input, output, positional).stream->Commit();
+    TWritten written = WriteConverted(input, output, positional);
+    // The commit waits for the disk: a large input that nothing needs any
+    // more is given back to the system meanwhile, on a thread of its own.
+    constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
+    std::optional<std::jthread> giveBack;
+    if (!written.textOfOutput && written.text.size() >= kGivenBackAside) {
+        try {
+            giveBack.emplace([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
+        } catch (const std::system_error&) { // given back with the rest, then
+        }
+    }
+    written.stream->Commit();
 }
 
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,

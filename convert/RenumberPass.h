@@ -53,8 +53,7 @@ static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRo
 inline void Hand(TByteBuffer& out, TTextPieces& pieces)
 {
     if (!out.empty())
-        pieces.Take(out.view());
-    out.clear();
+        pieces.TakeMade(out);
 }
 
 // Where the bytes made in `out` end, and the end of the room claimed there.

@@ -7,6 +7,7 @@
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "convert/RenumberText.h"
+#include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/strings.h"
 
@@ -90,15 +91,28 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositiona
         RenumberText(text, made, 0, nullptr, positional);
         output.Reserve(made.size());
         output.WriteBuffer(made.data(), made.size());
-    } else {
-        // Written through one buffer of about a megabyte, used again for each piece.
-        struct TWrite final : TTextPieces {
-            TFileStream& output;
-            explicit TWrite(TFileStream& stream) : output(stream) {}
-            void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
-        } write(output);
-        constexpr std::size_t kPiece = std::size_t{1} << 20;
-        made.reserve(kPiece + kPiece / 4);
-        RenumberText(text, made, kPiece, &write, positional);
+        return;
     }
+    // Written through one buffer of about a megabyte, used again for each
+    // piece; a long text, where a thread pays for its start, through two of
+    // half a megabyte, one written on that thread while the next piece is
+    // made: both, with the thread, in no more memory than the one. (A piece
+    // is handed on when its buffer is nearly full, once it has `piece` bytes.)
+    constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
+    constexpr std::size_t kBehindPiece = kPiece / 4, kBehindCapacity = kPiece / 2;
+    constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
+    if (text.size() >= kWrittenBehind) {
+        made.reserve(kBehindCapacity);
+        TWriteBehind write(output, kBehindCapacity);
+        RenumberText(text, made, kBehindPiece, &write, positional);
+        write.Finish();
+        return;
+    }
+    made.reserve(kCapacity);
+    struct TWrite final : TTextPieces {
+        TFileStream& output;
+        explicit TWrite(TFileStream& stream) : output(stream) {}
+        void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
+    } write(output);
+    RenumberText(text, made, kPiece, &write, positional);
 }

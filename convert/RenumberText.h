@@ -15,6 +15,14 @@
 class TTextPieces {
 public:
     virtual void Take(std::string_view piece) = 0;
+    // Takes the piece made in `made`, and leaves `made` empty for the next
+    // one: the same buffer, or another of the same capacity where the piece
+    // is still to be written from it.
+    virtual void TakeMade(TByteBuffer& made)
+    {
+        Take(made.view());
+        made.clear();
+    }
 
 protected:
     ~TTextPieces() = default;

@@ -164,10 +164,10 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
     }
 }
 
-void TFileStream::KeepForRollBack(const TFileIdentity& file, std::string_view content)
+void TFileStream::WritesOver(const TLoadedText& old)
 {
-    if (identity_ != TFileIdentity{} && file == identity_ && content.size() == previousSize_)
-        previousContent_ = content;
+    if (identity_ != TFileIdentity{} && old.file == identity_ && old.text.size() == previousSize_)
+        previousContent_ = old.text;
 }
 
 void TFileStream::FailWrite(int error, bool withReason)

@@ -24,6 +24,14 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
+// A regular file's text as a stream read it whole, kept by the reader, and
+// which file it came from. A stream that writes that file anew takes it
+// (WritesOver), so that it never has to read the old text again.
+struct TLoadedText {
+    TFileIdentity file; // all zero: no file's text
+    std::string_view text;
+};
+
 // Opening failures raise EFOpenError or EFCreateError with the full path and
 // the system's reason; a folder fails too. Nothing is made, and an existing
 // file is left as it is, when the open fails.
@@ -59,6 +67,9 @@ public:
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
+    // `text`, read whole from this stream, tied to its file (to none where
+    // the stream reads no regular file).
+    TLoadedText Loaded(std::string_view text) const { return {identity_, text}; }
 
     // Writing: Reserve claims the space of the new content, so that a full
     // disk fails before anything is written; WriteBuffer writes on from the
@@ -83,11 +94,11 @@ public:
     void SendToDisk();
     std::string FlushedFolder() const;
 
-    // `content` is what `file` holds now (as read before this stream opened
-    // it): if that is this stream's file and it is written in place, the old
-    // text is taken from it rather than read again. It must stay valid while
-    // the stream is open.
-    void KeepForRollBack(const TFileIdentity& file, std::string_view content);
+    // `old` is what its file holds now, read before this stream opened it:
+    // if that is this stream's file and it is overwritten in place, the old
+    // text is taken from it rather than read again. Its text must stay valid
+    // while the stream is open.
+    void WritesOver(const TLoadedText& old);
 
 private:
     enum class TPlan {

@@ -3,13 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <windows.h>
 
 // Large pages need a privilege that ordinary users lack, and a 32-bit process
 // has little address space to reserve ahead. A large block is committed from
-// the system and its pages brought in by one lock at once, which costs less
-// than a fault on each of its pages as they are first written; small blocks
-// come from the heap.
+// the system and its pages brought in at once, half of them on a second
+// thread: a fault on each page as a read fills it costs more, and the
+// system's work for the pages is most of the cost of a large file's reading.
+// Small blocks come from the heap.
 
 namespace {
 
@@ -20,15 +23,28 @@ bool Mapped(std::size_t bytes)
     return bytes >= kLarge;
 }
 
+// Writes a zero, which the page holds already, to each page of `count` bytes.
+void Touch(volatile char* pages, std::size_t count)
+{
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = 0; at < count; at += kPage)
+        pages[at] = 0;
+}
+
 void* Commit(std::size_t bytes)
 {
     void* block = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (!block)
         throw std::bad_alloc();
-    // Only a way to bring the pages in: a lock refused (beyond the working
-    // set's quota) leaves them to come in as they are touched.
-    if (VirtualLock(block, bytes))
-        VirtualUnlock(block, bytes);
+    auto* const pages = static_cast<volatile char*>(block);
+    const std::size_t half = bytes / 2;
+    try {
+        std::thread other([=] { Touch(pages + half, bytes - half); });
+        Touch(pages, half);
+        other.join();
+    } catch (const std::system_error&) { // no thread to be had
+        Touch(pages, bytes);
+    }
     return block;
 }
 

@@ -4,7 +4,7 @@
 
 void TStringList::Add(std::string_view line)
 {
-    source_ = {};
+    loadedText_ = {};
     loaded_ = {};
     bytes_.append(line);
     bytes_.append(kLineBreak);
@@ -18,7 +18,7 @@ void TStringList::Clear()
     ends_.clear();
     breakBytes_ = 0;
     crlfOnly_ = true;
-    source_ = {};
+    loadedText_ = {};
     loaded_ = {};
 }
 
@@ -58,7 +58,7 @@ void TStringList::LoadFromFile(const std::string& fileName)
 {
     TFileStream stream(fileName, TFileMode::fmOpenRead);
     LoadFromStream(stream);
-    source_ = stream.Identity();
+    loadedText_ = stream.Loaded(bytes_.view());
 }
 
 void TStringList::LoadFromStream(TFileStream& stream)
@@ -71,15 +71,8 @@ void TStringList::LoadFromStream(TFileStream& stream)
 void TStringList::SaveToFile(const std::string& fileName) const
 {
     TFileStream stream(fileName, TFileMode::fmCreate);
-    OfferLoadedText(stream);
+    stream.WritesOver(loadedText_);
     SaveToStream(stream);
-}
-
-void TStringList::OfferLoadedText(TFileStream& stream) const
-{
-    // A move between bytes_ and loaded_ keeps the bytes where they are.
-    if (source_ != TFileIdentity{})
-        stream.KeepForRollBack(source_, loaded_.empty() ? bytes_.view() : loaded_.view());
 }
 
 void TStringList::SaveToStream(TFileStream& stream) const

@@ -39,8 +39,8 @@ public:
             replaced.append(kLineBreak);
             return replaced.size();
         });
-        if (source_ != TFileIdentity{} && loaded_.size() == 0)
-            loaded_ = std::move(bytes_); // still the file's text, for SaveToFile
+        if (loadedText_.file != TFileIdentity{} && loaded_.size() == 0)
+            loaded_ = std::move(bytes_); // the bytes stay where loadedText_ sees them
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
@@ -58,14 +58,10 @@ public:
     void LoadFromStream(TFileStream& stream);
     // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
     // content survives a failed write. The text of a file loaded and changed
-    // only by ReplaceAll is kept until the list changes otherwise, so that a
-    // save onto that same file can put it back if the file has to be
-    // overwritten in place.
+    // only by ReplaceAll is kept until the list changes otherwise, and handed
+    // to the stream that saves (TFileStream::WritesOver).
     void SaveToFile(const std::string& fileName) const;
     void SaveToStream(TFileStream& stream) const;
-    // Tells `stream` the text of the file the list was loaded from, while the
-    // list keeps it, for a roll-back.
-    void OfferLoadedText(TFileStream& stream) const;
 
 private:
     static constexpr std::string_view kLineBreak = "\r\n";
@@ -90,6 +86,6 @@ private:
     TOffsetList<> ends_;             // where each line's break ends
     std::uint64_t breakBytes_ = 0;
     bool crlfOnly_ = true;           // every break is CR LF: bytes_ is the text
-    TFileIdentity source_;           // the file whose text is in loaded_ or bytes_
-    TByteBuffer loaded_;             // its text, once ReplaceAll has changed bytes_
+    TLoadedText loadedText_;         // the text LoadFromFile read, in bytes_ or loaded_
+    TByteBuffer loaded_;             // that text, once ReplaceAll has changed bytes_
 };

@@ -406,16 +406,18 @@ TEST(CliFileSizeLimit, EndsWithoutChangingOrLeavingAnything)
 // group's flushes, renames or folder flush failing: the files it did not
 // reach are converted, a file it failed keeps its old text, and the command
 // reports success for no file whose rename its folder's flush has not made
-// durable.
+// durable. The new texts are flushed several at once, so the third flush
+// may be any file's.
 TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
 {
+    constexpr int kEvery = -1, kAnyOne = -2;
     const struct {
         const char* failure;
-        int failedFile; // -1: every file, renamed but not made durable
+        int failedFile; // kEvery: every file, renamed but not made durable
     } cases[] = {
-        {"fsync:3:EIO", 2},  // the third file's new text
-        {"rename:3:EIO", 2}, // its rename
-        {"fsync:6:EIO", -1}, // the folder, after the five renames
+        {"fsync:3:EIO", kAnyOne}, // one file's new text
+        {"rename:3:EIO", 2},      // the third file's rename
+        {"fsync:6:EIO", kEvery},  // the folder, after the five renames
     };
     const char* const fixtures[] = {"sq.po", "he.po", "ja.po", "sq.po", "he.po"};
     for (const auto& c : cases) {
@@ -427,14 +429,22 @@ TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
         }
         const TProgramRun run = RunProgram(kProgram, args, Failing(dir.Path(), c.failure));
         EXPECT_EQ(run.exitCode, 1) << c.failure;
+        int failedFile = c.failedFile;
+        if (failedFile == kAnyOne) { // the one file left old
+            for (int i = 0; i < 5; ++i)
+                if (ReadFile(dir / (std::to_string(i) + ".po")) == Fixture(fixtures[i]))
+                    failedFile = failedFile == kAnyOne ? i : kEvery;
+            EXPECT_GE(failedFile, 0) << c.failure << ": not exactly one file is old";
+        }
         for (int i = 0; i < 5; ++i) {
             const std::string name = std::to_string(i) + ".po";
-            if (i == c.failedFile)
+            if (i == failedFile) {
                 EXPECT_TRUE(ReadFile(dir / name) == Fixture(fixtures[i])) << c.failure << ": " << name;
-            else
+            } else if (failedFile != kAnyOne) {
                 EXPECT_TRUE(ReadFile(dir / name) == Fixture(std::string("expected/") + fixtures[i])) << c.failure << ": " << name;
+            }
             const bool reported = run.err.find(dir / name) != std::string::npos;
-            EXPECT_EQ(reported, c.failedFile == i || c.failedFile == -1) << c.failure << ": " << run.err;
+            EXPECT_EQ(reported, failedFile == i || failedFile == kEvery) << c.failure << ": " << run.err;
         }
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             EXPECT_NE(entry.path().filename().string()[0], '.') << c.failure << ": left " << entry.path();

@@ -10,6 +10,7 @@
 // set, such writes take at most 64 KiB each, so that a failing one comes
 // after part of the file has been written.
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,6 @@ struct TPlan {
     std::string call;
     long when = 0;
     int error = 0; // 0: hang
-    long seen = 0;
     long pause = 0; // microseconds before each write
     bool always = false; // the Nth call and every later one
 };
@@ -64,8 +64,10 @@ bool FailsNow(const char* call)
     TPlan& plan = Plan();
     if (plan.call != call)
         return false;
-    ++plan.seen;
-    if (plan.always ? plan.seen < plan.when : plan.seen != plan.when)
+    // Counted across threads: calls made at once each get a number of their own.
+    static std::atomic<long> calls{0};
+    const long seen = ++calls;
+    if (plan.always ? seen < plan.when : seen != plan.when)
         return false;
     if (plan.error == 0)
         for (;;)

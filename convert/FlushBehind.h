@@ -1,0 +1,44 @@
+#pragma once
+// Flushes new file contents on a few threads of its own, so that their waits
+// for the disk overlap: the disk takes several flushes as one.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TFileStream;
+
+class TFlushBehind {
+public:
+    explicit TFlushBehind(std::size_t threads) : threads_(threads) {}
+    // Waits for the flushes under way; those not begun are not made.
+    ~TFlushBehind();
+    TFlushBehind(const TFlushBehind&) = delete;
+    TFlushBehind& operator=(const TFlushBehind&) = delete;
+
+    // Runs stream.FlushContent(), its failure put in `error`; neither may be
+    // used until Wait has returned. Where no thread can be had, it runs here.
+    void Flush(TFileStream& stream, std::exception_ptr& error);
+    // Waits until every flush given is done.
+    void Wait();
+
+private:
+    struct TJob {
+        TFileStream* stream;
+        std::exception_ptr* error;
+    };
+    static void Do(const TJob& job) noexcept;
+    void Serve();
+
+    const std::size_t threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TJob> queue_;
+    std::size_t running_ = 0; // jobs taken from the queue, not yet done
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
+};
