@@ -11,23 +11,20 @@ TForm1* Form1 = nullptr;
 TClass TForm1::StaticClass()
 {
     static const TClassInfo info = TPublished<TForm1, TQMXForm>("TForm1")
-        .Field("Label1", &TForm1::Label1)
-        .Field("pbProcess", &TForm1::pbProcess)
-        .Field("pbClose", &TForm1::pbClose)
-        .Field("feInput", &TForm1::feInput)
-        .Field("Label2", &TForm1::Label2)
-        .Field("feOutput", &TForm1::feOutput)
-        .Field("Label3", &TForm1::Label3)
-        .Handler("FormShow", &TForm1::FormShow)
-        .Handler("pbProcessClick", &TForm1::pbProcessClick)
-        .Handler("pbCloseClick", &TForm1::pbCloseClick);
+                                       .Field("Label1", &TForm1::Label1)
+                                       .Field("pbProcess", &TForm1::pbProcess)
+                                       .Field("pbClose", &TForm1::pbClose)
+                                       .Field("feInput", &TForm1::feInput)
+                                       .Field("Label2", &TForm1::Label2)
+                                       .Field("feOutput", &TForm1::feOutput)
+                                       .Field("Label3", &TForm1::Label3)
+                                       .Handler("FormShow", &TForm1::FormShow)
+                                       .Handler("pbProcessClick", &TForm1::pbProcessClick)
+                                       .Handler("pbCloseClick", &TForm1::pbCloseClick);
     return &info;
 }
 
-void TForm1::FormShow(TObject*)
-{
-    SetCaption(Application->GetTitle());
-}
+void TForm1::FormShow(TObject*) { SetCaption(Application->GetTitle()); }
 
 // Errors are left to the application's error box: the window stays open with
 // the names as they are, so the user can correct them and try again.
@@ -37,10 +34,7 @@ void TForm1::pbProcessClick(TObject*)
     QMXShowOKMessage("Translation file processed OK.", mtInformation);
 }
 
-void TForm1::pbCloseClick(TObject*)
-{
-    Close();
-}
+void TForm1::pbCloseClick(TObject*) { Close(); }
 
 namespace {
 

@@ -79,10 +79,7 @@ void RenumberTextOf(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_RenumberText(benchmark::State& state)
-{
-    RenumberTextOf(state, Catalogue());
-}
+void BM_RenumberText(benchmark::State& state) { RenumberTextOf(state, Catalogue()); }
 
 void BM_RenumberTextAdjacentPlaceholders(benchmark::State& state)
 {
@@ -95,10 +92,7 @@ void BM_RenumberTextAdjacentPlaceholders(benchmark::State& state)
     RenumberTextOf(state, text);
 }
 
-void BM_RenumberTextEmptyLines(benchmark::State& state)
-{
-    RenumberTextOf(state, std::string(2000000, '\n'));
-}
+void BM_RenumberTextEmptyLines(benchmark::State& state) { RenumberTextOf(state, std::string(2000000, '\n')); }
 
 BENCHMARK(BM_TextToLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,7 @@ std::string Named(const TCatalogueFile& file, const char* standardName)
 
 } // namespace
 
-TCatalogueFile CatalogueFileNamed(const std::string& name)
-{
-    return {name, name == kStandardStream};
-}
+TCatalogueFile CatalogueFileNamed(const std::string& name) { return {name, name == kStandardStream}; }
 
 void ReportFailure(const TCatalogueFile& input, const TCatalogueFile& output)
 {

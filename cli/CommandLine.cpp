@@ -81,7 +81,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args)
     else if (!inPlace && !check && result.Files.size() == 2)
         result.Action = TAction::caConvert;
     else
-        result.Problem = result.Files.empty() ? "no file names given"
-                                              : "expected two file names, INPUT and OUTPUT";
+        result.Problem = result.Files.empty() ? "no file names given" : "expected two file names, INPUT and OUTPUT";
     return result;
 }

@@ -82,8 +82,7 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     InitConsoleProgram();
     TCommandLine command = ParseCommandLine(args);
     RefuseNonRegularFiles(command);
-    const TPositionalForms positional =
-        command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
+    const TPositionalForms positional = command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);

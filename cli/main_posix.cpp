@@ -1,6 +1,3 @@
 #include "cli/main.h"
 
-int main(int argc, char** argv)
-{
-    return RunOrdinexConvert(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return RunOrdinexConvert(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -34,7 +34,7 @@ struct TField {
     std::string keyword; // "msgid", "msgstr[1]", ...
     std::size_t line = 0;
     std::vector<TArgument> arguments;
-    bool hasText = false; // the string is not empty
+    bool hasText = false;          // the string is not empty
     bool leavesPositional = false; // holds a positional form the renumbering leaves
 };
 
@@ -89,8 +89,9 @@ public:
     void Line(std::string_view line, bool endsInCrLf)
     {
         ++lineNumber_;
-        const std::vector<TPlaceholder> placeholders =
-            line.find('%') == std::string_view::npos ? std::vector<TPlaceholder>{} : PlaceholdersOf(line, positional_);
+        const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
+                                                           ? std::vector<TPlaceholder>{}
+                                                           : PlaceholdersOf(line, positional_);
         if (line.starts_with("msgid") || line.starts_with("msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
@@ -149,13 +150,15 @@ public:
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
         findings.insert(findings.end(), warnings_.begin(), warnings_.end());
         if (otherCount_ > 0) {
-            std::vector<std::string> shown(otherKinds_.begin(), otherKinds_.begin() + std::min<std::size_t>(otherKinds_.size(), 5));
+            std::vector<std::string> shown(otherKinds_.begin(),
+                                           otherKinds_.begin() + std::min<std::size_t>(otherKinds_.size(), 5));
             if (otherKinds_.size() > shown.size())
                 shown.push_back("...");
             findings.push_back({TCheckFinding::TKind::fkNote, 0,
-                                otherCount_ == 1 ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
-                                                 : std::to_string(otherCount_) + " placeholders of other kinds (" +
-                                                       Listed(shown, "") + ") are left as they are"});
+                                otherCount_ == 1
+                                    ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
+                                    : std::to_string(otherCount_) + " placeholders of other kinds (" +
+                                          Listed(shown, "") + ") are left as they are"});
         }
         return findings;
     }

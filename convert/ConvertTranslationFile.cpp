@@ -103,9 +103,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFiles = 256;                    // open at once
+    static constexpr std::size_t kFiles = 256;                        // open at once
     static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
-    static constexpr std::size_t kFlushers = 8;                    // flushes at once
+    static constexpr std::size_t kFlushers = 8;                       // flushes at once
 
     // The old text stays with its stream: a rename refused at the end turns
     // the replace into an overwrite in place, which may need it back.

@@ -79,7 +79,9 @@ std::vector<TPlaceholder> PlaceholdersOf(std::string_view line, TPositionalForms
             std::string_view number;
             if (const std::size_t form = PrintfFormLength(at, end, number)) {
                 found.push_back({number.empty() ? TPlaceholder::TKind::pkOther : TPlaceholder::TKind::pkPositional,
-                                 {at, form}, at[form - 1], number});
+                                 {at, form},
+                                 at[form - 1],
+                                 number});
                 at += form;
             } else {
                 ++at;

@@ -24,7 +24,7 @@ namespace {
 // with "msgid" or "msgstr"; compared a word at a time, without a branch.
 [[gnu::always_inline]] inline bool BeginsAKeyword(const char* line, std::size_t room)
 {
-    const auto word = [](const char (&bytes)[9]) {
+    const auto word = [](const char(&bytes)[9]) {
         std::uint64_t value;
         std::memcpy(&value, bytes, sizeof value);
         return value;
@@ -46,8 +46,7 @@ constexpr std::size_t kStraight = std::size_t{1} << 16;
 // rest of the block with a break added to each byte, a number of
 // TParameterCounter::kRoom bytes for every two, and what a copy may overrun.
 constexpr std::size_t kShortRun = 256, kBlockRoom = 1024;
-static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + ByteScan::kOverrun <=
-              kBlockRoom);
+static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + ByteScan::kOverrun <= kBlockRoom);
 
 // Hands what `out` holds to `pieces`, and empties it.
 inline void Hand(TByteBuffer& out, TTextPieces& pieces)
@@ -77,8 +76,8 @@ struct TRoom {
 // Appends `count` bytes from `from` (readable up to `end`) to `out`, whose
 // bytes end at `to`, or hands them to `pieces` as they are if there are many.
 template <class Scan>
-[[gnu::noinline]] TRoom CopyLong(TByteBuffer& out, char* to, const char* from, std::size_t count,
-                                 const char* end, std::size_t piece, TTextPieces* pieces)
+[[gnu::noinline]] TRoom CopyLong(TByteBuffer& out, char* to, const char* from, std::size_t count, const char* end,
+                                 std::size_t piece, TTextPieces* pieces)
 {
     out.resize(static_cast<std::size_t>(to - out.data()));
     if (pieces && count >= kStraight) {
@@ -111,7 +110,8 @@ template <class Scan>
     TRoom room{nullptr, nullptr};
     char*& to = room.to;
     // Appends the bytes from `copied` up to `upTo` as they are.
-    const auto copyUpTo = [&](const char* upTo) __attribute__((always_inline)) {
+    const auto copyUpTo = [&](const char* upTo) __attribute__((always_inline))
+    {
         const auto count = static_cast<std::size_t>(upTo - copied);
         if (count > kShortRun) [[unlikely]] {
             room = CopyLong<Scan>(out, to, copied, count, end, piece, pieces);

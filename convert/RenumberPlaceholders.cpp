@@ -13,16 +13,13 @@
 
 namespace {
 
-bool ResetsCounter(std::string_view line)
-{
-    return line.starts_with("msgid") || line.starts_with("msgstr");
-}
+bool ResetsCounter(std::string_view line) { return line.starts_with("msgid") || line.starts_with("msgstr"); }
 
 // Renumbers one line; `percent` is the first '%' at or after the line's
 // start in the text that holds all the lines, or the text's end: lines
 // without one, most of them, are copied whole.
-void RenumberLine(std::string_view line, const char*& percent, const char* textEnd,
-                  TParameterCounter& counter, TByteBuffer& out, TPositionalForms positional)
+void RenumberLine(std::string_view line, const char*& percent, const char* textEnd, TParameterCounter& counter,
+                  TByteBuffer& out, TPositionalForms positional)
 {
     const char* const end = line.data() + line.size();
     const char* copied = line.data();

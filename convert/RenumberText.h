@@ -35,5 +35,5 @@ protected:
 // handed over straight from `text`; what is left at the end is handed over
 // too. Without `pieces` the whole result is made in `out`. With pfNumbered,
 // %N$s, %N$d and %N$c become %N as well.
-void RenumberText(std::string_view text, TByteBuffer& out, std::size_t piece = 0,
-                  TTextPieces* pieces = nullptr, TPositionalForms positional = TPositionalForms::pfLeft);
+void RenumberText(std::string_view text, TByteBuffer& out, std::size_t piece = 0, TTextPieces* pieces = nullptr,
+                  TPositionalForms positional = TPositionalForms::pfLeft);

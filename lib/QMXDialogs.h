@@ -27,8 +27,7 @@ std::string QMXReflowMessageText(const std::string& text);
 
 // Shows the message; returns the modal result of the pressed button (mrOk...).
 // The help context reaches only the classic dialog.
-int QMXShowMessageDialog(const std::string& text, TMsgDlgType messageType, TMsgDlgButtons buttons,
-                         int helpContext);
+int QMXShowMessageDialog(const std::string& text, TMsgDlgType messageType, TMsgDlgButtons buttons, int helpContext);
 // The same with the button OK alone and help context 0.
 int QMXShowOKMessage(const std::string& text, TMsgDlgType messageType);
 
@@ -36,8 +35,8 @@ int QMXShowOKMessage(const std::string& text, TMsgDlgType messageType);
 // (TD_*_ICON, IDI_QUESTION, 0 for none); an empty title is the application
 // title. Returns the identifier of the button that closed it (IDOK...), 0 when
 // the dialog could not be shown. Call only while the task dialog is available.
-int QMXTaskMessage(const std::string& windowTitle, const std::string& mainInstruction,
-                   const std::string& content, int commonButtons, int icon);
+int QMXTaskMessage(const std::string& windowTitle, const std::string& mainInstruction, const std::string& content,
+                   int commonButtons, int icon);
 
 // The mappings from the classic dialog's vocabulary to the task dialog's.
 int QMXTaskDialogIcon(TMsgDlgType messageType);

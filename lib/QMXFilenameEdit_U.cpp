@@ -26,25 +26,25 @@ private:
 TClass TQMXFilenameEdit::StaticClass()
 {
     using T = TQMXFilenameEdit;
-    static const TClassInfo info =
-        TPublished<T, TQMXFrame>("TQMXFilenameEdit")
-            .Boolean("TabStop", &T::GetTabStop, &T::SetTabStop)
-            .Enum("FilenameEditType", &T::GetFilenameEditType, &T::SetFilenameEditType, TQMXFilenamEditTypeType)
-            .String("InitialDir", &T::GetInitialDir, &T::SetInitialDir)
-            .String("Filter", &T::GetFilter, &T::SetFilter)
-            .Integer("FilterIndex", &T::GetFilterIndex, &T::SetFilterIndex)
-            .String("DefaultExt", &T::GetDefaultExt, &T::SetDefaultExt)
-            .String("Filename", &T::GetFilename, &T::SetFilename)
-            .Reference("OpenDialog", &T::GetOpenDialog, nullptr)
-            .Reference("SaveDialog", &T::GetSaveDialog, nullptr)
-            .Event("OnChange", &T::OnChange)
-            .Field("edFilename", &T::edFilename)
-            .Field("pbBrowse", &T::pbBrowse)
-            .Field("OpenDialog1", &T::OpenDialog1)
-            .Field("SaveDialog1", &T::SaveDialog1)
-            .Handler("pbBrowseClick", &T::pbBrowseClick)
-            .Handler("FrameEnter", &T::FrameEnter)
-            .Handler("edFilenameChange", &T::edFilenameChange);
+    static const TClassInfo info = TPublished<T, TQMXFrame>("TQMXFilenameEdit")
+                                       .Boolean("TabStop", &T::GetTabStop, &T::SetTabStop)
+                                       .Enum("FilenameEditType", &T::GetFilenameEditType, &T::SetFilenameEditType,
+                                             TQMXFilenamEditTypeType)
+                                       .String("InitialDir", &T::GetInitialDir, &T::SetInitialDir)
+                                       .String("Filter", &T::GetFilter, &T::SetFilter)
+                                       .Integer("FilterIndex", &T::GetFilterIndex, &T::SetFilterIndex)
+                                       .String("DefaultExt", &T::GetDefaultExt, &T::SetDefaultExt)
+                                       .String("Filename", &T::GetFilename, &T::SetFilename)
+                                       .Reference("OpenDialog", &T::GetOpenDialog, nullptr)
+                                       .Reference("SaveDialog", &T::GetSaveDialog, nullptr)
+                                       .Event("OnChange", &T::OnChange)
+                                       .Field("edFilename", &T::edFilename)
+                                       .Field("pbBrowse", &T::pbBrowse)
+                                       .Field("OpenDialog1", &T::OpenDialog1)
+                                       .Field("SaveDialog1", &T::SaveDialog1)
+                                       .Handler("pbBrowseClick", &T::pbBrowseClick)
+                                       .Handler("FrameEnter", &T::FrameEnter)
+                                       .Handler("edFilenameChange", &T::edFilenameChange);
     return &info;
 }
 

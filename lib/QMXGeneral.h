@@ -8,9 +8,7 @@
 class TControl;
 class TOpenDialog;
 
-enum TQMXWindowsVersion {
-    wvWin95, wvWin98, wvWinMe, wvWinNT, wvWin2000, wvWinXP, wvWin2003, wvWinVista
-};
+enum TQMXWindowsVersion { wvWin95, wvWin98, wvWinMe, wvWinNT, wvWin2000, wvWinXP, wvWin2003, wvWinVista };
 
 extern const std::array<std::string, 8> QMXWindowsVersionNames;
 

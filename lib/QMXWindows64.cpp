@@ -8,8 +8,7 @@ TWow64EnableWow64FsRedirection enableRedirection = nullptr;
 TWow64RevertWow64FsRedirection revertRedirection = nullptr;
 TWow64DisableWow64FsRedirection disableRedirection = nullptr;
 
-template <class Function>
-void Resolve(Function& slot, const char* name)
+template <class Function> void Resolve(Function& slot, const char* name)
 {
     slot = reinterpret_cast<Function>(GetProcAddress(kernel32, name));
 }

@@ -69,8 +69,9 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Form"));
     window.setFixedSize(529, 138);
 
-    Label(&window, QStringLiteral("Please enter the name of the translation file to convert from %s, %d style "
-                                  "parameters to %1, %2 style:"),
+    Label(&window,
+          QStringLiteral("Please enter the name of the translation file to convert from %s, %d style "
+                         "parameters to %1, %2 style:"),
           12, 12);
     QLabel* input = Label(&window, QStringLiteral("&Input filename:"), 12, 40);
     QLabel* output = Label(&window, QStringLiteral("&Output filename:"), 12, 68);

@@ -15,8 +15,9 @@ struct TChild {
 };
 
 constexpr TChild kChildren[] = {
-    {L"STATIC", L"Please enter the name of the translation file to convert from %s, %d style parameters to %1, %2 style:",
-     SS_LEFT, 0, 12, 12, 503, 13},
+    {L"STATIC",
+     L"Please enter the name of the translation file to convert from %s, %d style parameters to %1, %2 style:", SS_LEFT,
+     0, 12, 12, 503, 13},
     {L"STATIC", L"&Input filename:", SS_LEFT, 0, 12, 40, 73, 13},
     {L"STATIC", L"&Output filename:", SS_LEFT, 0, 12, 68, 81, 13},
     {L"EDIT", L"default.po", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 112, 36, 379, 21},
@@ -66,10 +67,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    HWND window = CreateWindowExW(exStyle, L"FormWindow", L"Ordinex", style,
-                                  area.left + (area.right - area.left - width) / 2,
-                                  area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND window = CreateWindowExW(
+        exStyle, L"FormWindow", L"Ordinex", style, area.left + (area.right - area.left - width) / 2,
+        area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     int id = 1;

@@ -101,7 +101,8 @@ int main(int argc, char** argv)
                 break;
         } else if (event.type == PropertyNotify && wanted && TitleOf(display, event.xproperty.window) == wanted) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xproperty.window, &attributes) && attributes.map_state == IsViewable)
+            if (XGetWindowAttributes(display, event.xproperty.window, &attributes) &&
+                attributes.map_state == IsViewable)
                 break;
         }
     }
@@ -113,6 +114,6 @@ int main(int argc, char** argv)
     XCloseDisplay(display);
 
     std::printf("%lld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(mapped - start).count()));
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(mapped - start).count()));
     return 0;
 }

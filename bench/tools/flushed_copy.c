@@ -7,12 +7,12 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc != 3)
         return 2;
-    HANDLE in = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    HANDLE in = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            NULL);
     if (in == INVALID_HANDLE_VALUE)
         return 1;
-    HANDLE out = CreateFileW(argv[2], GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE out = CreateFileW(argv[2], GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             NULL);
     if (out == INVALID_HANDLE_VALUE)
         return 1;
     static char block[1 << 20];

@@ -12,19 +12,16 @@
 
 #include "platform/rtl/hugepages.h"
 
-template <class T>
-class TBlockArray {
+template <class T> class TBlockArray {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
     TBlockArray() = default;
     ~TBlockArray() { FreeBlock(data_, capacity_ * sizeof(T)); }
     TBlockArray(TBlockArray&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)),
-          size_(std::exchange(other.size_, 0)),
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
           capacity_(std::exchange(other.capacity_, 0))
-    {
-    }
+    {}
     TBlockArray& operator=(TBlockArray&& other) noexcept
     {
         TBlockArray(std::move(other)).swap(*this);
@@ -83,16 +80,8 @@ public:
         size_ += count;
     }
 
-    std::string_view view() const
-        requires std::is_same_v<T, char>
-    {
-        return {data_, size_};
-    }
-    void append(std::string_view bytes)
-        requires std::is_same_v<T, char>
-    {
-        append(bytes.data(), bytes.size());
-    }
+    std::string_view view() const requires std::is_same_v<T, char> { return {data_, size_}; }
+    void append(std::string_view bytes) requires std::is_same_v<T, char> { append(bytes.data(), bytes.size()); }
 
 private:
     [[gnu::noinline]] void grow(std::size_t needed)

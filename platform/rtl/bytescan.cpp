@@ -25,9 +25,6 @@ bool UseSse2()
     return hasSse2 && allowed.load(std::memory_order_relaxed);
 }
 
-void AllowSse2(bool allow)
-{
-    allowed.store(allow, std::memory_order_relaxed);
-}
+void AllowSse2(bool allow) { allowed.store(allow, std::memory_order_relaxed); }
 
 } // namespace ByteScan

@@ -41,13 +41,11 @@ void AllowSse2(bool allow);
 // How far beyond the bytes copied a Copy may write.
 constexpr std::size_t kOverrun = 64;
 
-template <std::size_t N>
-using TMasks = std::array<TMask, N>;
+template <std::size_t N> using TMasks = std::array<TMask, N>;
 
 // The plain forms.
 struct TPlain {
-    template <char... Bytes>
-    [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
+    template <char... Bytes> [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
     {
         TMasks<sizeof...(Bytes)> masks{};
         for (std::size_t i = 0; i < kBlock; ++i) {
@@ -71,8 +69,7 @@ struct TSse2 {
     [[gnu::always_inline]] static TMask Mask(const __m128i (&b)[kLoads], std::index_sequence<I...>)
     {
         const __m128i byte = _mm_set1_epi8(Byte);
-        return ((static_cast<TMask>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b[I], byte))))
-                 << (16 * I)) |
+        return ((static_cast<TMask>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b[I], byte)))) << (16 * I)) |
                 ...);
     }
     template <std::size_t... I>
@@ -80,8 +77,7 @@ struct TSse2 {
     {
         ((b[I] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block) + I)), ...);
     }
-    template <char... Bytes>
-    [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
+    template <char... Bytes> [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
     {
         constexpr auto loads = std::make_index_sequence<kLoads>();
         __m128i b[kLoads];
@@ -94,8 +90,7 @@ struct TSse2 {
     }
     // As TPlain::Copy, 16 bytes at a time; the short runs of most lines as
     // 64 bytes at once, which needs no branch on their length.
-    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count,
-                                                         const char* fromEnd)
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count, const char* fromEnd)
     {
         if (count <= kOverrun && fromEnd - from >= static_cast<std::ptrdiff_t>(kOverrun)) [[likely]] {
             Move16(to, from);
@@ -108,12 +103,22 @@ struct TSse2 {
             Move16(to + count - 16, from + count - 16); // the last 16, overlapping
         } else if (fromEnd - from >= 16) {
             Move16(to, from); // the excess is overwritten next
-        } else { // the very end of a text: pieces of fixed size, which are moves
+        } else {              // the very end of a text: pieces of fixed size, which are moves
             std::size_t at = 0;
-            if (count & 8) { std::memcpy(to + at, from + at, 8); at += 8; }
-            if (count & 4) { std::memcpy(to + at, from + at, 4); at += 4; }
-            if (count & 2) { std::memcpy(to + at, from + at, 2); at += 2; }
-            if (count & 1) to[at] = from[at];
+            if (count & 8) {
+                std::memcpy(to + at, from + at, 8);
+                at += 8;
+            }
+            if (count & 4) {
+                std::memcpy(to + at, from + at, 4);
+                at += 4;
+            }
+            if (count & 2) {
+                std::memcpy(to + at, from + at, 2);
+                at += 2;
+            }
+            if (count & 1)
+                to[at] = from[at];
         }
     }
 };

@@ -75,12 +75,6 @@ void* GetProcAddress(HMODULE library, const char* name)
     return win32::ProcAddress(library, name);
 }
 
-bool FreeLibrary(HMODULE library)
-{
-    return library != nullptr && win32::Free(library);
-}
+bool FreeLibrary(HMODULE library) { return library != nullptr && win32::Free(library); }
 
-void SetLibraryFolderForTesting(std::string folder)
-{
-    testFolder = std::move(folder);
-}
+void SetLibraryFolderForTesting(std::string folder) { testFolder = std::move(folder); }

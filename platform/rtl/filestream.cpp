@@ -29,8 +29,7 @@ TFileStream::TFileStream(TStandardStream stream)
       mode_(stream == TStandardStream::ssInput ? TFileMode::fmOpenRead : TFileMode::fmCreate),
       plan_(stream == TStandardStream::ssInput ? TPlan::wpRead : TPlan::wpDirect), ownsHandle_(false),
       copy_(N::kNoHandle)
-{
-}
+{}
 
 TFileStream::~TFileStream()
 {
@@ -393,7 +392,6 @@ void TFileStream::StartInPlace()
     started_ = true;
 }
 
-
 void TFileStream::KeepOldText()
 {
     // Beside the file, where its folder takes a new file; else in the user's folder.
@@ -425,7 +423,7 @@ int TFileStream::RollBack() noexcept
     int error = 0;
     if (previousSize_ > 0)
         error = !previousContent_.empty() ? N::WriteAt(handle_, 0, previousContent_)
-                                           : CopyBytes(copy_, handle_, previousSize_);
+                                          : CopyBytes(copy_, handle_, previousSize_);
     if (error == 0)
         error = N::SetSize(handle_, previousSize_);
     if (error == 0)

@@ -102,10 +102,10 @@ public:
 
 private:
     enum class TPlan {
-        wpRead,     // fmOpenRead
-        wpDirect,   // not a regular file, or a standard stream: write as it comes
-        wpReplace,  // write beside the output and rename over it
-        wpInPlace,  // overwrite the output itself
+        wpRead,    // fmOpenRead
+        wpDirect,  // not a regular file, or a standard stream: write as it comes
+        wpReplace, // write beside the output and rename over it
+        wpInPlace, // overwrite the output itself
     };
 
     void OpenForReading(const std::string& fileName);
@@ -123,19 +123,19 @@ private:
     void EndInPlace(bool whole) noexcept;
     void CloseAll() noexcept;
 
-    std::intptr_t handle_;      // the file named, or the standard stream
-    std::intptr_t temporary_;   // the new content of wpReplace
+    std::intptr_t handle_;    // the file named, or the standard stream
+    std::intptr_t temporary_; // the new content of wpReplace
     TFileMode mode_;
     TPlan plan_;
-    bool ownsHandle_ = true;    // false for a standard stream
+    bool ownsHandle_ = true; // false for a standard stream
     bool committed_ = false;
-    bool flushed_ = false;      // FlushContent has run
+    bool flushed_ = false; // FlushContent has run
     bool folderFlushed_ = false;
-    bool broken_ = false;       // a write failed: Commit must not follow
-    bool started_ = false;      // wpInPlace: the file may differ from its old text
+    bool broken_ = false;  // a write failed: Commit must not follow
+    bool started_ = false; // wpInPlace: the file may differ from its old text
     TFileIdentity identity_;
-    std::string name_;          // the name opened, in full, for messages
-    std::string targetPath_;    // wpReplace: the file replaced, links followed
+    std::string name_;       // the name opened, in full, for messages
+    std::string targetPath_; // wpReplace: the file replaced, links followed
     std::string temporaryPath_;
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;

@@ -78,8 +78,7 @@ std::string RandomSuffix()
 }
 
 // Calls `write(rest, doneSoFar)` until all of data is written.
-template <class WriteCall>
-int WriteAll(std::string_view data, WriteCall&& write)
+template <class WriteCall> int WriteAll(std::string_view data, WriteCall&& write)
 {
     std::uint64_t done = 0;
     while (done < data.size()) {
@@ -264,16 +263,17 @@ int Lock(THandle handle, bool exclusive)
 int CreateTemporary(const std::string& beside, bool forCopy, THandle& handle, std::string& path)
 {
     // Hidden, and named after the file it stands in for.
-    return CreateHidden(beside, forCopy ? 0600 : 0666, [](int) { return "." + RandomSuffix(); }, handle, path);
+    return CreateHidden(
+        beside, forCopy ? 0600 : 0666, [](int) { return "." + RandomSuffix(); }, handle, path);
 }
 
 int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path)
 {
     // The plain name first, for the user to find; one left by an earlier run
     // keeps its text.
-    return CreateHidden(beside, 0600,
-                        [](int attempt) { return (attempt == 0 ? "" : "." + RandomSuffix()) + ".ordinex-old"; },
-                        handle, path);
+    return CreateHidden(
+        beside, 0600, [](int attempt) { return (attempt == 0 ? "" : "." + RandomSuffix()) + ".ordinex-old"; }, handle,
+        path);
 }
 
 int CopyFolder(std::string& folder)
@@ -290,10 +290,7 @@ int CopyFolder(std::string& folder)
     return MakeFolders(folder);
 }
 
-bool RefusesNewFiles(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
-}
+bool RefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 bool RefusesRename(int error) { return error == EBUSY; }
 
@@ -413,9 +410,8 @@ int ReadAt(THandle handle, std::uint64_t offset, char* data, std::size_t count, 
 
 int Write(THandle handle, std::string_view data)
 {
-    return WriteAll(data, [&](std::string_view rest, std::uint64_t) {
-        return write(Fd(handle), rest.data(), rest.size());
-    });
+    return WriteAll(data,
+                    [&](std::string_view rest, std::uint64_t) { return write(Fd(handle), rest.data(), rest.size()); });
 }
 
 int WriteAt(THandle handle, std::uint64_t offset, std::string_view data)
@@ -432,18 +428,11 @@ int SetSize(THandle handle, std::uint64_t size)
 
 void StartFlush(THandle handle, std::uint64_t offset, std::uint64_t size)
 {
-    (void)sync_file_range(Fd(handle), static_cast<off_t>(offset), static_cast<off_t>(size),
-                          SYNC_FILE_RANGE_WRITE);
+    (void)sync_file_range(Fd(handle), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }
 
-int Flush(THandle handle)
-{
-    return fsync(Fd(handle)) == 0 ? 0 : errno;
-}
+int Flush(THandle handle) { return fsync(Fd(handle)) == 0 ? 0 : errno; }
 
-int Close(THandle handle)
-{
-    return close(Fd(handle)) == 0 ? 0 : errno;
-}
+int Close(THandle handle) { return close(Fd(handle)) == 0 ? 0 : errno; }
 
 } // namespace NativeFile

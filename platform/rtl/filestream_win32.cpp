@@ -31,8 +31,8 @@ constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
 
 int Open(const std::string& fileName, DWORD access, DWORD share, DWORD disposition, THandle& handle)
 {
-    const HANDLE file = CreateFileW(Wide(fileName).c_str(), access, share, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(Wide(fileName).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
     handle = Ours(file);

@@ -11,10 +11,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Whether a block of this size is mapped, and the size it is given.
-bool Mapped(std::size_t bytes)
-{
-    return bytes >= kHugePage;
-}
+bool Mapped(std::size_t bytes) { return bytes >= kHugePage; }
 
 std::size_t BlockSize(std::size_t bytes)
 {
@@ -24,8 +21,7 @@ std::size_t BlockSize(std::size_t bytes)
 // A mapping of `bytes` (a multiple of kHugePage) that starts on a huge page.
 void* MapAligned(std::size_t bytes)
 {
-    void* area = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* area = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
         throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(area);

@@ -18,10 +18,7 @@ namespace {
 
 constexpr std::size_t kLarge = std::size_t{2} << 20;
 
-bool Mapped(std::size_t bytes)
-{
-    return bytes >= kLarge;
-}
+bool Mapped(std::size_t bytes) { return bytes >= kLarge; }
 
 // Writes a zero, which the page holds already, to each page of `count` bytes.
 void Touch(volatile char* pages, std::size_t count)

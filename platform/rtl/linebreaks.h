@@ -17,8 +17,7 @@ namespace LineBreaks {
 // One bit for each of the 16 bytes of `block` that equals `byte`, shifted by `shift`.
 inline std::uint64_t Matches(__m128i block, __m128i byte, int shift)
 {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))))
-           << shift;
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)))) << shift;
 }
 
 // One bit for each of the 64 bytes at `bytes` that is CR, and that is LF.
@@ -26,8 +25,8 @@ inline void FindBreakBytes(const char* bytes, std::uint64_t& crs, std::uint64_t&
 {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     const auto* blocks = reinterpret_cast<const __m128i*>(bytes);
-    const __m128i b0 = _mm_loadu_si128(blocks), b1 = _mm_loadu_si128(blocks + 1),
-                  b2 = _mm_loadu_si128(blocks + 2), b3 = _mm_loadu_si128(blocks + 3);
+    const __m128i b0 = _mm_loadu_si128(blocks), b1 = _mm_loadu_si128(blocks + 1), b2 = _mm_loadu_si128(blocks + 2),
+                  b3 = _mm_loadu_si128(blocks + 3);
     crs = Matches(b0, cr, 0) | Matches(b1, cr, 16) | Matches(b2, cr, 32) | Matches(b3, cr, 48);
     lfs = Matches(b0, lf, 0) | Matches(b1, lf, 16) | Matches(b2, lf, 32) | Matches(b3, lf, 48);
 }
@@ -38,8 +37,7 @@ inline void FindBreakBytes(const char* bytes, std::uint64_t& crs, std::uint64_t&
 // Calls onEnd(offset) with the offset just after every line break in text, in
 // order, and returns how many of the breaks are CR LF. A CR followed by LF is
 // one break; every other CR, and every other LF, is a break of its own.
-template <class OnEnd>
-std::size_t ForEachBreakEnd(std::string_view text, OnEnd&& onEnd)
+template <class OnEnd> std::size_t ForEachBreakEnd(std::string_view text, OnEnd&& onEnd)
 {
     const char* const bytes = text.data();
     const std::size_t size = text.size();
@@ -50,8 +48,8 @@ std::size_t ForEachBreakEnd(std::string_view text, OnEnd&& onEnd)
         std::uint64_t crs, lfs;
         LineBreaks::FindBreakBytes(bytes + at, crs, lfs);
         // Bit i: the byte after byte i is LF.
-        const std::uint64_t lfAfter =
-            lfs >> 1 | static_cast<std::uint64_t>(at + 64 < size && bytes[at + 64] == '\n') << 63;
+        const std::uint64_t lfAfter = lfs >> 1 | static_cast<std::uint64_t>(at + 64 < size && bytes[at + 64] == '\n')
+                                                     << 63;
         if (const std::uint64_t pairEnds = crs & lfAfter) // none in a text of LF breaks
             pairs += static_cast<std::size_t>(std::popcount(pairEnds));
         for (std::uint64_t ends = lfs | (crs & ~lfAfter); ends != 0; ends &= ends - 1)

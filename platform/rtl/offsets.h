@@ -12,8 +12,7 @@
 
 #include "platform/rtl/blockarray.h"
 
-template <class Low = std::uint32_t>
-class TOffsetList {
+template <class Low = std::uint32_t> class TOffsetList {
     static_assert(std::numeric_limits<Low>::is_integer && !std::numeric_limits<Low>::is_signed);
     static constexpr unsigned kLowBits = std::numeric_limits<Low>::digits;
     static_assert(kLowBits < 64);
@@ -38,8 +37,8 @@ public:
 
     std::uint64_t operator[](std::size_t index) const
     {
-        const auto high = static_cast<std::uint64_t>(
-            std::upper_bound(carries_.begin(), carries_.end(), index) - carries_.begin());
+        const auto high = static_cast<std::uint64_t>(std::upper_bound(carries_.begin(), carries_.end(), index) -
+                                                     carries_.begin());
         return high << kLowBits | low_[index];
     }
 
@@ -47,8 +46,7 @@ public:
 
     // Calls visit(before, value) for every value, first to last, where
     // `before` is the value ahead of it (0 for the first).
-    template <class Visit>
-    void ForEach(Visit&& visit) const
+    template <class Visit> void ForEach(Visit&& visit) const
     {
         Decode([&](std::size_t, std::uint64_t before, std::uint64_t value) { visit(before, value); });
     }
@@ -56,8 +54,7 @@ public:
     // Replaces every value, first to last, by next(before, value), where
     // `before` is the old value ahead of it (0 for the first); the new values
     // must not decrease either. The storage is reused.
-    template <class Next>
-    void RewriteAll(Next&& next)
+    template <class Next> void RewriteAll(Next&& next)
     {
         Low* const low = low_.data();
         std::vector<std::size_t> carries;
@@ -72,8 +69,7 @@ public:
 
 private:
     // Calls visit(index, before, value) for every value, first to last.
-    template <class Visit>
-    void Decode(Visit&& visit) const
+    template <class Visit> void Decode(Visit&& visit) const
     {
         // Locals, as visit() writes bytes that might otherwise alias the members.
         const Low* const low = low_.data();
@@ -83,16 +79,15 @@ private:
         std::size_t high = 0;
         std::uint64_t before = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            while (high < carryCount && carries[high] <= i) [[unlikely]]
-                ++high;
+            while (high < carryCount && carries[high] <= i)
+                [[unlikely]]++ high;
             const std::uint64_t value = static_cast<std::uint64_t>(high) << kLowBits | low[i];
             visit(i, before, value);
             before = value;
         }
     }
     // Notes that the values from entry `index` on reach `high` << kLowBits.
-    [[gnu::noinline]] static void Carry(std::vector<std::size_t>& carries, std::uint64_t high,
-                                        std::size_t index)
+    [[gnu::noinline]] static void Carry(std::vector<std::size_t>& carries, std::uint64_t high, std::size_t index)
     {
         carries.resize(high, index);
     }

@@ -29,8 +29,7 @@ public:
     // Replaces every line, first to last, by the bytes that
     // `write(std::string_view line, TByteBuffer& bytes)` appends to `bytes`.
     // The list's index is reused, so a second one is never needed.
-    template <class Write>
-    void ReplaceAll(Write&& write)
+    template <class Write> void ReplaceAll(Write&& write)
     {
         TByteBuffer replaced;
         replaced.reserve(ReplacedSizeGuess());
@@ -78,14 +77,11 @@ private:
     }
     void SplitLines();
     // Room for the text of a ReplaceAll, mostly enough.
-    std::size_t ReplacedSizeGuess() const
-    {
-        return ByteCount() + ByteCount() / 16 + kLineBreak.size() * Count() + 64;
-    }
+    std::size_t ReplacedSizeGuess() const { return ByteCount() + ByteCount() / 16 + kLineBreak.size() * Count() + 64; }
     TByteBuffer bytes_;
-    TOffsetList<> ends_;             // where each line's break ends
+    TOffsetList<> ends_; // where each line's break ends
     std::uint64_t breakBytes_ = 0;
-    bool crlfOnly_ = true;           // every break is CR LF: bytes_ is the text
-    TLoadedText loadedText_;         // the text LoadFromFile read, in bytes_ or loaded_
-    TByteBuffer loaded_;             // that text, once ReplaceAll has changed bytes_
+    bool crlfOnly_ = true;   // every break is CR LF: bytes_ is the text
+    TLoadedText loadedText_; // the text LoadFromFile read, in bytes_ or loaded_
+    TByteBuffer loaded_;     // that text, once ReplaceAll has changed bytes_
 };

@@ -13,9 +13,15 @@ std::string EscapeControlCharacters(std::string_view text)
             continue;
         }
         switch (c) {
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
         default: {
             char code[5];
             std::snprintf(code, sizeof code, "\\x%02x", byte);

@@ -26,8 +26,8 @@ struct TNode {
 };
 
 std::atomic<TNode*> head{nullptr};
-std::mutex changing; // Add, Drop and the holders among threads
-int noted = 0;       // under `changing`
+std::mutex changing;         // Add, Drop and the holders among threads
+int noted = 0;               // under `changing`
 std::atomic<int> holding{0}; // changed under `changing`, read by the handler
 std::atomic<int> heldSignal{0};
 struct sigaction previousActions[std::size(kEndingSignals)];

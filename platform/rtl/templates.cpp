@@ -10,8 +10,7 @@
 
 ETemplateError::ETemplateError(const std::string& fileName, int line, const std::string& what)
     : Exception(fileName + "(" + std::to_string(line) + "): " + what), FileName(fileName), Line(line)
-{
-}
+{}
 
 namespace {
 
@@ -83,10 +82,7 @@ public:
     [[noreturn]] void Fail(const std::string& what) const { throw ETemplateError(file_, line_, what); }
 
 private:
-    char Peek(std::size_t ahead) const
-    {
-        return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
-    }
+    char Peek(std::size_t ahead) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
 
     bool AtLineBreak() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
 

@@ -7,7 +7,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     for (std::size_t i = 0; i < utf8.size();) {
         auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
         unsigned lead = byte(i);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
         char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
         bool valid = length != 0 && i + length <= utf8.size();
         for (std::size_t k = 1; valid && k < length; ++k) {

@@ -13,7 +13,4 @@ const int& Win32Platform = version.platform;
 const int& Win32MajorVersion = version.major;
 const int& Win32MinorVersion = version.minor;
 
-void SetWindowsVersionForTesting(int platform, int major, int minor)
-{
-    version = {platform, major, minor};
-}
+void SetWindowsVersionForTesting(int platform, int major, int minor) { version = {platform, major, minor}; }

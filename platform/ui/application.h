@@ -25,8 +25,7 @@ public:
 
     // Makes a form owned by the application; the first one made is the main form. The
     // reference is set before the form is built, so its own handlers may use it.
-    template <class T>
-    void CreateForm(T*& reference);
+    template <class T> void CreateForm(T*& reference);
 
     // Shows the main form and runs the event loop until Terminate (the main form's close).
     void Run();
@@ -56,8 +55,7 @@ extern TApplication* Application;
 // Frees the application's forms and the toolkit, at the end of the program.
 void DoneApplication();
 
-template <class T>
-void TApplication::CreateForm(T*& reference)
+template <class T> void TApplication::CreateForm(T*& reference)
 {
     T* form = new T(this);
     reference = form;

@@ -30,7 +30,15 @@ public:
 };
 
 enum TComponentStateFlag {
-    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups, csInline
+    csLoading,
+    csReading,
+    csWriting,
+    csDestroying,
+    csDesigning,
+    csAncestor,
+    csUpdating,
+    csFixups,
+    csInline
 };
 using TComponentState = TSet<TComponentStateFlag>;
 
@@ -52,7 +60,7 @@ public:
     TComponent* GetOwner() const { return owner_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const { return components_.at(static_cast<std::size_t>(index)); }
-    int ComponentIndex() const; // position in the owner's list, -1 without owner
+    int ComponentIndex() const;                             // position in the owner's list, -1 without owner
     TComponent* FindComponent(std::string_view name) const; // owned, case-insensitive
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
@@ -90,8 +98,7 @@ private:
 
 // Makes a component: the constructor, then AfterConstruction(); freed again if that throws.
 TComponent* FinishConstruction(TComponent* object, TClass cls);
-template <class T>
-T* Create(TComponent* owner)
+template <class T> T* Create(TComponent* owner)
 {
     return static_cast<T*>(FinishConstruction(new T(owner), T::StaticClass()));
 }

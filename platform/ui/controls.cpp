@@ -257,10 +257,7 @@ void TControl::SetVisible(bool visible)
     UpdateShowing();
 }
 
-void TControl::UpdateShowing()
-{
-    showing_ = visible_ && (IsWindowRoot() || (parent_ && parent_->showing_));
-}
+void TControl::UpdateShowing() { showing_ = visible_ && (IsWindowRoot() || (parent_ && parent_->showing_)); }
 
 void TControl::SetColor(TColor color)
 {

@@ -174,8 +174,7 @@ protected:
     virtual void DestroyHandle();
     virtual bool IsWindowRoot() const { return false; }
     TWSControl* Native() const { return native_.get(); }
-    template <class N>
-    N* NativeAs() const
+    template <class N> N* NativeAs() const
     {
         return static_cast<N*>(native_.get()); // made by this class's own CreateNative
     }

@@ -84,7 +84,8 @@ std::string FitMessageText(const std::string& text)
     }
     if (lines.size() > kMaxLines) {
         constexpr std::size_t head = kMaxLines / 2, tail = kMaxLines - head - 1;
-        std::string ending = lines[head - 1].ends_with("\r\n") ? "\r\n" : lines[head - 1].substr(lines[head - 1].size() - 1);
+        std::string ending = lines[head - 1].ends_with("\r\n") ? "\r\n"
+                                                               : lines[head - 1].substr(lines[head - 1].size() - 1);
         std::vector<std::string> kept(lines.begin(), lines.begin() + head);
         kept.push_back(std::string(kEllipsis) + ending);
         kept.insert(kept.end(), lines.end() - static_cast<std::ptrdiff_t>(tail), lines.end());

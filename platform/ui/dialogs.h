@@ -52,11 +52,11 @@ std::string MessageDlgCaption(TMsgDlgType type);
 
 // TOpenOption, TFileFilter and the dialog request: platform/ui/ws/wsvalues.h.
 inline constexpr std::string_view TOpenOptionNames[] = {
-    "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
-    "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
-    "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
-    "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent",
-    "ofForceShowHidden"};
+    "ofReadOnly",        "ofOverwritePrompt",  "ofHideReadOnly",       "ofNoChangeDir",         "ofShowHelp",
+    "ofNoValidate",      "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist",       "ofFileMustExist",
+    "ofCreatePrompt",    "ofShareAware",       "ofNoReadOnlyReturn",   "ofNoTestFileCreate",    "ofNoNetworkButton",
+    "ofNoLongNames",     "ofOldStyleDialog",   "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing",
+    "ofDontAddToRecent", "ofForceShowHidden"};
 inline constexpr TEnumType TOpenOptionType{"TOpenOption", TOpenOptionNames};
 
 // "Text files|*.txt;*.text|All|*" holds two filters.

@@ -9,8 +9,7 @@ class TObject;
 // inside a catch block; it never throws.
 void ReportHandlerError(TObject* sender) noexcept;
 
-template <class F>
-void SafeDispatch(TObject* sender, F&& handler) noexcept
+template <class F> void SafeDispatch(TObject* sender, F&& handler) noexcept
 {
     try {
         handler();

@@ -11,12 +11,18 @@ inline constexpr std::string_view TBorderStyleNames[] = {"bsNone",   "bsSingle",
 inline constexpr TEnumType TBorderStyleType{"TBorderStyle", TBorderStyleNames};
 
 enum TPosition {
-    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-    poMainFormCenter, poOwnerFormCenter
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
 };
-inline constexpr std::string_view TPositionNames[] = {
-    "poDesigned",      "poDefault",       "poDefaultPosOnly", "poDefaultSizeOnly",
-    "poScreenCenter",  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"};
+inline constexpr std::string_view TPositionNames[] = {"poDesigned",        "poDefault",        "poDefaultPosOnly",
+                                                      "poDefaultSizeOnly", "poScreenCenter",   "poDesktopCenter",
+                                                      "poMainFormCenter",  "poOwnerFormCenter"};
 inline constexpr TEnumType TPositionType{"TPosition", TPositionNames};
 
 // A top-level window. Creating one applies the templates of its class chain, most basic

@@ -119,10 +119,7 @@ bool TLabel::DialogKey(const TWSKey& key, bool, bool perform)
     return true;
 }
 
-std::unique_ptr<TWSControl> TLabel::CreateNative(TWSControl* parent)
-{
-    return WSStdCtrls().CreateLabel(parent, *this);
-}
+std::unique_ptr<TWSControl> TLabel::CreateNative(TWSControl* parent) { return WSStdCtrls().CreateLabel(parent, *this); }
 
 void TLabel::InitNative()
 {
@@ -253,10 +250,7 @@ void TEdit::Change()
         OnChange(this);
 }
 
-std::unique_ptr<TWSControl> TEdit::CreateNative(TWSControl* parent)
-{
-    return WSStdCtrls().CreateEdit(parent, *this);
-}
+std::unique_ptr<TWSControl> TEdit::CreateNative(TWSControl* parent) { return WSStdCtrls().CreateEdit(parent, *this); }
 
 void TEdit::InitNative()
 {

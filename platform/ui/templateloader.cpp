@@ -100,8 +100,7 @@ class TLoader {
 public:
     TLoader(TComponent* root, const TTemplate& tmpl, TLoadSession& session)
         : root_(root), tmpl_(tmpl), session_(session)
-    {
-    }
+    {}
 
     void Apply()
     {
@@ -113,11 +112,13 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int line, const std::string& what) const { throw ETemplateError(tmpl_.fileName, line, what); }
+    [[noreturn]] void Fail(int line, const std::string& what) const
+    {
+        throw ETemplateError(tmpl_.fileName, line, what);
+    }
 
     // Runs step; an error it raises becomes an error at this template line.
-    template <class Step>
-    void Guard(int line, Step step) const
+    template <class Step> void Guard(int line, Step step) const
     {
         try {
             step();
@@ -179,8 +180,8 @@ private:
             Fail(object.line, "a component named " + object.name + " already exists");
         const TFieldInfo* field = FindFieldInfo(root_->ClassType(), object.name);
         if (field && !cls->InheritsFrom(field->FieldClassOf()))
-            Fail(object.line, "field " + object.name + " holds a " + field->FieldClassOf()->Name + ", not a " +
-                                  object.className);
+            Fail(object.line,
+                 "field " + object.name + " holds a " + field->FieldClassOf()->Name + ", not a " + object.className);
         TComponent* child = nullptr;
         Guard(object.line, [&] {
             child = CreateComponent(cls, root_);

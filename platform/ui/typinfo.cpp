@@ -150,8 +150,7 @@ bool TClassInfo::InheritsFrom(TClass ancestor) const
 namespace {
 
 // The first entry named so in cls or its ancestors, nearest class first.
-template <class Info>
-const Info* FindNamed(TClass cls, std::string_view name, std::vector<Info> TClassInfo::*list)
+template <class Info> const Info* FindNamed(TClass cls, std::string_view name, std::vector<Info> TClassInfo::*list)
 {
     for (TClass c = cls; c; c = c->Parent)
         for (const Info& info : c->*list)
@@ -187,10 +186,7 @@ std::vector<std::string> PublishedPropertyNames(TClass cls)
     return names;
 }
 
-const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name)
-{
-    return FindNamed(cls, name, &TClassInfo::Fields);
-}
+const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name) { return FindNamed(cls, name, &TClassInfo::Fields); }
 
 const THandlerInfo* FindHandlerInfo(TClass cls, std::string_view name)
 {

@@ -113,7 +113,7 @@ struct TPropInfo {
     // Takes the value already normalised by SetPropValue: Integer long long, Boolean bool,
     // String std::string, Enumeration the ordinal and Set the bits as long long, Reference TObject*.
     std::function<void(TObject*, const TPropValue&)> Set;
-    std::function<TNotifyEvent*(TObject*)> EventField;    // Event
+    std::function<TNotifyEvent*(TObject*)> EventField; // Event
 
     TClass PropClass() const { return PropClassOf ? PropClassOf() : nullptr; }
 };
@@ -146,11 +146,11 @@ struct TClassInfo {
 // Names of classes, properties, fields, handlers and components compare so (ASCII letters only).
 bool SameText(std::string_view a, std::string_view b);
 
-const TPropInfo* FindPropInfo(TClass cls, std::string_view name);        // nullptr if none
-std::vector<const TPropInfo*> GetPropList(TClass cls);                    // base class first
-std::vector<std::string> PublishedPropertyNames(TClass cls);              // base class first
-const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name);      // nullptr if none
-const THandlerInfo* FindHandlerInfo(TClass cls, std::string_view name);  // nullptr if none
+const TPropInfo* FindPropInfo(TClass cls, std::string_view name);       // nullptr if none
+std::vector<const TPropInfo*> GetPropList(TClass cls);                  // base class first
+std::vector<std::string> PublishedPropertyNames(TClass cls);            // base class first
+const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name);     // nullptr if none
+const THandlerInfo* FindHandlerInfo(TClass cls, std::string_view name); // nullptr if none
 
 // Properties by dotted path ("Font.Name" walks into the nested Font). Throw EPropertyError.
 TPropValue GetPropValue(const TObject* instance, std::string_view path);
@@ -165,8 +165,8 @@ std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* instance, std::st
 
 void RegisterClass(TClass cls);
 void RegisterClasses(std::initializer_list<TClass> classes);
-TClass FindClass(std::string_view name);   // nullptr if not registered (case-insensitive)
-TClass GetClass(std::string_view name);    // throws EClassNotFound
+TClass FindClass(std::string_view name); // nullptr if not registered (case-insensitive)
+TClass GetClass(std::string_view name);  // throws EClassNotFound
 
 // ---- the root class --------------------------------------------------------
 
@@ -190,25 +190,20 @@ public:
 
 namespace rtti_detail {
 
-template <class S>
-struct SetterTraits;
-template <class K, class A>
-struct SetterTraits<void (K::*)(A)> {
+template <class S> struct SetterTraits;
+template <class K, class A> struct SetterTraits<void (K::*)(A)> {
     using Value = std::remove_cvref_t<A>;
 };
-template <class K, class F>
-struct SetterTraits<F K::*> {
+template <class K, class F> struct SetterTraits<F K::*> {
     using Value = F;
 };
 
-template <class C, class G>
-auto Read(G getter, const TObject* object)
+template <class C, class G> auto Read(G getter, const TObject* object)
 {
     return std::invoke(getter, static_cast<const C*>(object));
 }
 
-template <class C, class S, class V>
-void Write(S setter, TObject* object, V&& value)
+template <class C, class S, class V> void Write(S setter, TObject* object, V&& value)
 {
     C* self = static_cast<C*>(object);
     if constexpr (std::is_member_object_pointer_v<S>)
@@ -217,10 +212,8 @@ void Write(S setter, TObject* object, V&& value)
         (self->*setter)(std::forward<V>(value));
 }
 
-template <class T>
-struct SetElement;
-template <class E>
-struct SetElement<TSet<E>> {
+template <class T> struct SetElement;
+template <class E> struct SetElement<TSet<E>> {
     using Type = E;
 };
 
@@ -228,8 +221,7 @@ TPropValue SetNames(std::uint32_t bits, const TEnumType& type);
 
 } // namespace rtti_detail
 
-template <class C, class Base>
-class TPublished {
+template <class C, class Base> class TPublished {
 public:
     explicit TPublished(std::string name)
     {
@@ -243,8 +235,7 @@ public:
 
     operator TClassInfo() && { return std::move(info_); }
 
-    template <class G, class S>
-    TPublished&& Integer(std::string name, G getter, S setter, TIdentMap idents = {}) &&
+    template <class G, class S> TPublished&& Integer(std::string name, G getter, S setter, TIdentMap idents = {}) &&
     {
         TPropInfo p = Prop(
             std::move(name), TPropKind::Integer, getter, setter,
@@ -254,24 +245,21 @@ public:
         return Add(std::move(p));
     }
 
-    template <class G, class S>
-    TPublished&& Boolean(std::string name, G getter, S setter) &&
+    template <class G, class S> TPublished&& Boolean(std::string name, G getter, S setter) &&
     {
         return Add(Prop(
             std::move(name), TPropKind::Boolean, getter, setter, [](bool v) { return TPropValue(v); },
             []<class V>(std::type_identity<V>, const TPropValue& v) { return std::get<bool>(v); }));
     }
 
-    template <class G, class S>
-    TPublished&& String(std::string name, G getter, S setter) &&
+    template <class G, class S> TPublished&& String(std::string name, G getter, S setter) &&
     {
         return Add(Prop(
             std::move(name), TPropKind::String, getter, setter, [](const std::string& v) { return TPropValue(v); },
             []<class V>(std::type_identity<V>, const TPropValue& v) { return std::get<std::string>(v); }));
     }
 
-    template <class G, class S>
-    TPublished&& Enum(std::string name, G getter, S setter, const TEnumType& type) &&
+    template <class G, class S> TPublished&& Enum(std::string name, G getter, S setter, const TEnumType& type) &&
     {
         const TEnumType* t = &type;
         TPropInfo p = Prop(
@@ -285,8 +273,7 @@ public:
         return Add(std::move(p));
     }
 
-    template <class G, class S>
-    TPublished&& Set(std::string name, G getter, S setter, const TEnumType& type) &&
+    template <class G, class S> TPublished&& Set(std::string name, G getter, S setter, const TEnumType& type) &&
     {
         const TEnumType* t = &type;
         TPropInfo p = Prop(
@@ -300,15 +287,13 @@ public:
     }
 
     // A nested persistent object the component owns (Font, Constraints): set through dotted paths.
-    template <class G>
-    TPublished&& Object(std::string name, G getter) &&
+    template <class G> TPublished&& Object(std::string name, G getter) &&
     {
         return ObjectProp(std::move(name), TPropKind::Class, getter, nullptr);
     }
 
     // Another component, named in templates and resolved once the whole template is read.
-    template <class G, class S>
-    TPublished&& Reference(std::string name, G getter, S setter) &&
+    template <class G, class S> TPublished&& Reference(std::string name, G getter, S setter) &&
     {
         return ObjectProp(std::move(name), TPropKind::Reference, getter, setter);
     }
@@ -323,8 +308,7 @@ public:
         return Add(std::move(p));
     }
 
-    template <class F>
-    TPublished&& Field(std::string name, F* C::*field) &&
+    template <class F> TPublished&& Field(std::string name, F* C::*field) &&
     {
         static_assert(std::is_base_of_v<TComponent, F>, "a template field holds a component");
         TFieldInfo f;
@@ -367,8 +351,7 @@ private:
         return p;
     }
 
-    template <class G, class S>
-    TPublished&& ObjectProp(std::string name, TPropKind kind, G getter, S setter)
+    template <class G, class S> TPublished&& ObjectProp(std::string name, TPropKind kind, G getter, S setter)
     {
         using P = std::remove_cv_t<std::remove_pointer_t<std::invoke_result_t<G, const C*>>>;
         TPropInfo p = Prop(

@@ -71,10 +71,7 @@ TWinControl* MainWindowTest::Focused() const
     return NativeFocusedControl(Form1);
 }
 
-void MainWindowTest::Activate() const
-{
-    EXPECT_TRUE(ActivateAndWait(Form1));
-}
+void MainWindowTest::Activate() const { EXPECT_TRUE(ActivateAndWait(Form1)); }
 
 void MainWindowTest::FocusOn(TWinControl* control) const
 {

@@ -66,8 +66,7 @@ TEST(ProgramEnd, EscapeAnywhereEndsTheProgram)
 
 TEST(ProgramEnd, TheCloseBoxEndsTheProgram)
 {
-    EXPECT_EXIT(RunProgramAndClose([] { PressCloseBox(Form1); }), testing::ExitedWithCode(0),
-                "the program ended");
+    EXPECT_EXIT(RunProgramAndClose([] { PressCloseBox(Form1); }), testing::ExitedWithCode(0), "the program ended");
 }
 
 } // namespace

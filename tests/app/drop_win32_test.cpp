@@ -27,8 +27,8 @@ void DropOnto(TQMXFilenameEdit* field, const std::vector<std::string>& files)
     drop->fWide = TRUE;
     std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
     GlobalUnlock(block);
-    PostMessageW(NativeWindowForTesting(field->edFilename->GetHandle()), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(block), 0);
+    PostMessageW(NativeWindowForTesting(field->edFilename->GetHandle()), WM_DROPFILES, reinterpret_cast<WPARAM>(block),
+                 0);
     ProcessEvents();
 }
 

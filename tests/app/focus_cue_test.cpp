@@ -65,8 +65,8 @@ TEST_F(MainWindowTest, ButtonsReachedByTabOrShiftTabDrawTheirFocusFrame)
 // Away from the buttons, Process is the one Enter clicks again and is drawn so.
 TEST_F(MainWindowTest, TheDefaultLookReturnsToProcessWhenNoButtonHasTheFocus)
 {
-    for (TWinControl* control : std::initializer_list<TWinControl*>{Form1->feInput->edFilename, Form1->pbClose,
-                                                                    Form1->feOutput->edFilename}) {
+    for (TWinControl* control :
+         std::initializer_list<TWinControl*>{Form1->feInput->edFilename, Form1->pbClose, Form1->feOutput->edFilename}) {
         SCOPED_TRACE(control->GetParent()->GetName() + "." + control->GetName());
         FocusOn(control);
         TButton* expected = control == Form1->pbClose ? Form1->pbClose : Form1->pbProcess;

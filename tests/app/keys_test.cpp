@@ -85,9 +85,9 @@ TEST_F(MainWindowTest, AltIAndAltOSelectTheirFieldsTextSoThatTypingReplacesIt)
 
 TEST_F(MainWindowTest, AltPProcessesFromAnywhere)
 {
-    for (TWinControl* from : {static_cast<TWinControl*>(Form1->feInput->edFilename),
-                              static_cast<TWinControl*>(Form1->feOutput->pbBrowse),
-                              static_cast<TWinControl*>(Form1->pbClose)}) {
+    for (TWinControl* from :
+         {static_cast<TWinControl*>(Form1->feInput->edFilename), static_cast<TWinControl*>(Form1->feOutput->pbBrowse),
+          static_cast<TWinControl*>(Form1->pbClose)}) {
         SCOPED_TRACE(from->GetName());
         std::filesystem::remove(Folder("output.po"));
         TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
@@ -101,9 +101,9 @@ TEST_F(MainWindowTest, AltPProcessesFromAnywhere)
 
 TEST_F(MainWindowTest, TabRunsInputProcessCloseOutputAndWrapsRound)
 {
-    TWinControl* const order[] = {Form1->feInput->edFilename,  Form1->feInput->pbBrowse, Form1->pbProcess,
-                                  Form1->pbClose,              Form1->feOutput->edFilename,
-                                  Form1->feOutput->pbBrowse};
+    TWinControl* const order[] = {
+        Form1->feInput->edFilename,  Form1->feInput->pbBrowse, Form1->pbProcess, Form1->pbClose,
+        Form1->feOutput->edFilename, Form1->feOutput->pbBrowse};
     ASSERT_EQ(Focused(), order[0]) << "showing puts the caret in the input field";
     for (std::size_t i = 1; i <= std::size(order); ++i) {
         PressKey(vkTab);

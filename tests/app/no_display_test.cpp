@@ -18,7 +18,8 @@ TEST(NoDisplay, TheProgramSaysSoInOneLineAndExitsWithOne)
     };
     const Case cases[] = {
         {"DISPLAY not set", {"-u", "DISPLAY"}, "Ordinex: cannot open the display (DISPLAY is not set)\n"},
-        {"no server there", {"DISPLAY=/nonexistent/ordinex-test:0"},
+        {"no server there",
+         {"DISPLAY=/nonexistent/ordinex-test:0"},
          "Ordinex: cannot open the display \"/nonexistent/ordinex-test:0\"\n"},
     };
     for (const Case& c : cases) {

@@ -11,10 +11,8 @@ TEST_F(MainWindowTest, AFieldTakesTheFirstLineOfAPastedText)
         std::string pasted, expected;
     };
     const Case cases[] = {
-        {"LF", "keep.po\nother.po", "keep.po"},
-        {"CR LF", "keep.po\r\nother.po\r\n", "keep.po"},
-        {"CR", "keep.po\rother.po", "keep.po"},
-        {"no line break", "whole.po", "whole.po"},
+        {"LF", "keep.po\nother.po", "keep.po"},   {"CR LF", "keep.po\r\nother.po\r\n", "keep.po"},
+        {"CR", "keep.po\rother.po", "keep.po"},   {"no line break", "whole.po", "whole.po"},
         {"a line break first", "\nother.po", ""},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@ TEST(ProgramModules, ListTheTranslationSeamAndTheProbeBeforeTheFormsInDependency
     std::vector<std::string> names;
     for (const TModuleSteps& module : OrdinexModules())
         names.push_back(module.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"QMXi18n", "QMXWindows64", "QMXForms", "QMXFrames",
-                                               "QMXFilenameEdit_U", "Main_U"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"QMXi18n", "QMXWindows64", "QMXForms", "QMXFrames", "QMXFilenameEdit_U",
+                                               "Main_U"}));
 }
 
 TEST(ProgramModules, TheTranslationSeamsStepInTheListMakesItsExclusions)

@@ -100,9 +100,8 @@ TEST(ScaleValue, RoundsHalfAwayFromZeroAsMulDivAndFontsByTheirWholePoints)
         int value, multiplier, divider, expected;
     };
     const Case cases[] = {
-        {529, 144, 96, 794}, {-11, 144, 96, -17}, {-11, 120, 96, -14}, {21, 144, 96, 32},
-        {75, 120, 96, 94},   {5, 144, 96, 8},     {0, 144, 96, 0},     {7, 96, 96, 7},
-        {-3, 3, -2, 5},      {10, 1, 0, 10},
+        {529, 144, 96, 794}, {-11, 144, 96, -17}, {-11, 120, 96, -14}, {21, 144, 96, 32}, {75, 120, 96, 94},
+        {5, 144, 96, 8},     {0, 144, 96, 0},     {7, 96, 96, 7},      {-3, 3, -2, 5},    {10, 1, 0, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleValue(c.value, c.multiplier, c.divider), c.expected)

@@ -56,7 +56,8 @@ TEST(CliCheck, UnreadableFileExits2AfterCheckingTheOthers)
     WriteFile(dir / "de.po", kSwapped);
     const TProgramRun run = RunCommand({"--check", "missing.po", "de.po"}, InFolder(dir.Path()));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText + ".\n");
+    EXPECT_EQ(run.err,
+              "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText + ".\n");
     EXPECT_TRUE(run.out.starts_with("de.po: not converted")) << run.out;
     EXPECT_FALSE(Exists(dir / "missing.po"));
 

@@ -27,8 +27,8 @@ TEST(CliUsage, WriteErrorOfHelpOrVersionExits1)
     } outputs[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
     for (const auto& output : outputs)
         for (const char* option : {"--help", "--version"}) {
-            const TProgramRun run =
-                RunProgram("/bin/sh", {"-c", std::string("\"$0\" ") + option + " " + output.redirect, kConvertProgram});
+            const TProgramRun run = RunProgram(
+                "/bin/sh", {"-c", std::string("\"$0\" ") + option + " " + output.redirect, kConvertProgram});
             EXPECT_EQ(run.exitCode, 1) << option << output.redirect;
             EXPECT_EQ(run.err, "ordinex-convert: write error: " + output.reason + "\n");
         }
@@ -81,11 +81,12 @@ TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
     } outputs[] = {{"/dev/stdout", "/dev/stdout"}, {"-", "standard output"}};
     for (const auto& output : outputs) {
         // A command that never ended would be stopped by timeout, status 124.
-        const TProgramRun run = RunProgram(
-            "/usr/bin/timeout", {"60", "/bin/bash", "-c", "\"$0\" big.po \"$1\" | head -c 10 >/dev/null; "
-                                                          "exit ${PIPESTATUS[0]}",
-                                 kConvertProgram, output.output},
-            InFolder(dir.Path()));
+        const TProgramRun run = RunProgram("/usr/bin/timeout",
+                                           {"60", "/bin/bash", "-c",
+                                            "\"$0\" big.po \"$1\" | head -c 10 >/dev/null; "
+                                            "exit ${PIPESTATUS[0]}",
+                                            kConvertProgram, output.output},
+                                           InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, 1) << output.output;
         EXPECT_EQ(run.err, "ordinex-convert: " + output.named + ": Stream write error.\n");
     }
@@ -106,8 +107,8 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
             InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, 2) << name;
         const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
-        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + shown +
-                               " is not one\n" + usage);
+        EXPECT_EQ(run.err,
+                  "ordinex-convert: --in-place converts regular files only, and " + shown + " is not one\n" + usage);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
 }

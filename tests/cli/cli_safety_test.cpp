@@ -87,7 +87,7 @@ TProgramOptions Failing(const std::string& folder, const std::string& failure)
 struct KillCase {
     const char* name;
     bool ontoItself;
-    bool slowWrites; // each 64 KiB written waits 1 ms: more kills land while it writes
+    bool slowWrites;         // each 64 KiB written waits 1 ms: more kills land while it writes
     bool hardLinked = false; // a second name: overwritten in place
 };
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
@@ -147,8 +147,7 @@ TEST_P(CliKilled, LeavesTheOutputOldOrNew)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
-                         testing::Values(KillCase{"OntoItself", true, false},
-                                         KillCase{"IntoAnotherFile", false, false},
+                         testing::Values(KillCase{"OntoItself", true, false}, KillCase{"IntoAnotherFile", false, false},
                                          KillCase{"OntoItselfWritingSlowly", true, true},
                                          KillCase{"IntoAnotherFileWritingSlowly", false, true},
                                          KillCase{"InPlaceWritingSlowly", true, true, true}),
@@ -158,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
 
 struct FailureCase {
     const char* name;
-    std::string failure;   // ORDINEX_FAIL
-    std::string output;    // in.po: onto itself
-    bool hardLinked;       // the output has a second name: written in place
-    std::string message;   // "@" stands for the folder
+    std::string failure; // ORDINEX_FAIL
+    std::string output;  // in.po: onto itself
+    bool hardLinked;     // the output has a second name: written in place
+    std::string message; // "@" stands for the folder
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -240,7 +239,8 @@ TEST(CliRenameRefused, FallsBackToWritingInPlace)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(stat((dir / "out.po").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
 }
 
 // The same for a file converted onto itself, whose old text the command read
@@ -266,7 +266,8 @@ TEST(CliCallFailsInPlace, CopyLeftByAnEarlierRunStays)
     WriteFile(dir / "in.po", kEntry);
     WriteFile(dir / ".in.po.ordinex-old", "older text\n");
     ASSERT_EQ(link((dir / "in.po").c_str(), (dir / "second name.po").c_str()), 0);
-    const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"}, Failing(dir.Path(), "ftruncate:always:1:EIO"));
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "in.po"},
+                                       Failing(dir.Path(), "ftruncate:always:1:EIO"));
     EXPECT_EQ(run.exitCode, 1);
     const std::string prefix = "ordinex-convert: " + (dir / "in.po") + ": Stream write error. The old text is kept in ";
     ASSERT_TRUE(run.err.starts_with(prefix)) << run.err;
@@ -294,7 +295,8 @@ TEST(CliFolderFlush, AFailureAfterTheRenameIsReported)
 // reserve space is written all the same.
 TEST(CliCallInterrupted, IsRetried)
 {
-    for (const char* failure : {"flock:1:EINTR", "flock:2:EINTR", "fallocate:1:EINTR", "fallocate:always:1:EOPNOTSUPP"}) {
+    for (const char* failure :
+         {"flock:1:EINTR", "flock:2:EINTR", "fallocate:1:EINTR", "fallocate:always:1:EOPNOTSUPP"}) {
         TTempDir dir;
         WriteFile(dir / "in.po", kEntry);
         WriteFile(dir / "out.po", "old\n");
@@ -356,8 +358,8 @@ TEST_P(CliEndedBySignalInPlace, LeavesTheFileOldOrNew)
         WriteFile(dir / "cat.po", oldText);
         ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second name.po").c_str()), 0);
         // Each 64 KiB written waits 2 ms: the overwrite lasts about 130 ms.
-        const pid_t child =
-            StartProgram(kProgram, {"--in-place", "cat.po"}, Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=2000"}));
+        const pid_t child = StartProgram(kProgram, {"--in-place", "cat.po"},
+                                         Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=2000"}));
         const auto giveUp = std::chrono::steady_clock::now() + 20s;
         while (!Exists(copy) || fs::file_size(copy) < oldText.size()) {
             ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never kept the old text";
@@ -393,7 +395,8 @@ TEST(CliFileSizeLimit, EndsWithoutChangingOrLeavingAnything)
         }
         const auto before = Snapshot(dir.Path());
         const TProgramRun run = RunProgram(
-            "/bin/sh", {"-c", "ulimit -c 0; ulimit -f 256; exec \"$0\" --in-place cat.po", kProgram}, InFolder(dir.Path()));
+            "/bin/sh", {"-c", "ulimit -c 0; ulimit -f 256; exec \"$0\" --in-place cat.po", kProgram},
+            InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, -1) << "in place: " << inPlace << ", " << run.err;
         const auto after = Snapshot(dir.Path());
         EXPECT_TRUE(after == before) << "before:\n" << Listing(before) << "after:\n" << Listing(after);
@@ -441,7 +444,8 @@ TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
             if (i == failedFile) {
                 EXPECT_TRUE(ReadFile(dir / name) == Fixture(fixtures[i])) << c.failure << ": " << name;
             } else if (failedFile != kAnyOne) {
-                EXPECT_TRUE(ReadFile(dir / name) == Fixture(std::string("expected/") + fixtures[i])) << c.failure << ": " << name;
+                EXPECT_TRUE(ReadFile(dir / name) == Fixture(std::string("expected/") + fixtures[i]))
+                    << c.failure << ": " << name;
             }
             const bool reported = run.err.find(dir / name) != std::string::npos;
             EXPECT_EQ(reported, failedFile == i || failedFile == kEvery) << c.failure << ": " << run.err;
@@ -465,9 +469,9 @@ TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
         WriteFile(dir / "in.po", BigCatalogue());
         if (c.existing)
             WriteFile(dir / c.output, "old\n");
-        const pid_t child = StartProgram("/bin/sh", {"-c", "exec \"$0\" in.po \"$1\" 2>\"$2\"", kProgram, c.output,
-                                                     messages / "err"},
-                                         Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"}));
+        const pid_t child = StartProgram(
+            "/bin/sh", {"-c", "exec \"$0\" in.po \"$1\" 2>\"$2\"", kProgram, c.output, messages / "err"},
+            Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"}));
         const auto giveUp = std::chrono::steady_clock::now() + 20s;
         while (Leftovers(dir.Path(), c.output).empty()) {
             ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never wrote";
@@ -481,8 +485,8 @@ TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
         EXPECT_EQ(ReadFile(messages / "err"), "ordinex-convert: File \"" + (dir / c.output) + "\" was " + c.what +
                                                   " by another program while it was converted; it is left as that "
                                                   "program wrote it.\n");
-        EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", BigCatalogue()},
-                                                                             {c.output, "saved by the editor\n"}}));
+        EXPECT_EQ(Snapshot(dir.Path()),
+                  (std::map<std::string, std::string>{{"in.po", BigCatalogue()}, {c.output, "saved by the editor\n"}}));
     }
 }
 

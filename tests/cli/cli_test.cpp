@@ -129,8 +129,8 @@ TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)
     WriteFile(dir / "b.po", "msgstr \"%d %s\"\n");
     const TProgramRun run = RunCommand({"--in-place", "a.po", "missing.po", "b.po"}, InFolder(dir.Path()));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " +
-                           kFileNotFoundText + ".\n");
+    EXPECT_EQ(run.err,
+              "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText + ".\n");
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntryConverted);
     EXPECT_EQ(ReadFile(dir / "b.po"), "msgstr \"%1 %2\"\r\n");
     EXPECT_FALSE(Exists(dir / "missing.po"));

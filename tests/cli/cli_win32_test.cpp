@@ -76,7 +76,7 @@ TEST(CliConvert, FileHeldByAnotherProcessFailsAtOnce)
         const char* access;
         const char* what;
     } cases[] = {
-        {"in.po", "write", "Cannot open file"},  // input: nobody may write it meanwhile
+        {"in.po", "write", "Cannot open file"},   // input: nobody may write it meanwhile
         {"out.po", "read", "Cannot create file"}, // output: no sharing at all
     };
     for (const auto& c : cases) {
@@ -104,8 +104,8 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
     for (const std::string name : {"NUL", "."}) {
         const TProgramRun run = RunCommand({"--in-place", "a.po", name}, InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, 2) << name;
-        EXPECT_EQ(run.err, "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" +
-                               usage);
+        EXPECT_EQ(run.err,
+                  "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" + usage);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
 }

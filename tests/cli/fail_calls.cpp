@@ -24,8 +24,8 @@ namespace {
 struct TPlan {
     std::string call;
     long when = 0;
-    int error = 0; // 0: hang
-    long pause = 0; // microseconds before each write
+    int error = 0;       // 0: hang
+    long pause = 0;      // microseconds before each write
     bool always = false; // the Nth call and every later one
 };
 
@@ -51,8 +51,13 @@ TPlan& Plan()
             what = third == std::string::npos ? "" : what.substr(third + 1);
         }
         p.when = std::atol(when.c_str());
-        p.error = what == "ENOSPC" ? ENOSPC : what == "EIO" ? EIO : what == "EINTR" ? EINTR
-                : what == "EPERM"  ? EPERM  : what == "EOPNOTSUPP" ? EOPNOTSUPP : what == "EBUSY" ? EBUSY : 0;
+        p.error = what == "ENOSPC"       ? ENOSPC
+                  : what == "EIO"        ? EIO
+                  : what == "EINTR"      ? EINTR
+                  : what == "EPERM"      ? EPERM
+                  : what == "EOPNOTSUPP" ? EOPNOTSUPP
+                  : what == "EBUSY"      ? EBUSY
+                                         : 0;
         return p;
     }();
     return plan;
@@ -76,11 +81,7 @@ bool FailsNow(const char* call)
     return true;
 }
 
-template <class F>
-F Next(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+template <class F> F Next(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 
 } // namespace
 

@@ -90,8 +90,8 @@ TEST(ConvertFile, ReplacesALongerOutputWhole)
 // the output is replaced or, having a second name, overwritten in place.
 TEST(ConvertFile, WritesALargeCatalogueWhole)
 {
-    const std::string text = LargeCatalogue(3 << 20) + "msgstr \"" + std::string(3 << 20, 'x') +
-                             "%s\"\n%d" + LargeCatalogue(1 << 20);
+    const std::string text = LargeCatalogue(3 << 20) + "msgstr \"" + std::string(3 << 20, 'x') + "%s\"\n%d" +
+                             LargeCatalogue(1 << 20);
     TStringList lines;
     lines.SetText(text);
     RenumberPlaceholders(lines);
@@ -144,8 +144,7 @@ TEST(ConvertFailure, ExpandsARelativeNameAgainstTheCurrentFolder)
     TTempDir dir;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(PathOf(dir.Path()));
-    const std::string message =
-        MessageOf<EFOpenError>([] { ConvertTranslationFile("sub/../missing.po", "out.po"); });
+    const std::string message = MessageOf<EFOpenError>([] { ConvertTranslationFile("sub/../missing.po", "out.po"); });
     std::filesystem::current_path(previous);
     EXPECT_EQ(message, "Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText);
     EXPECT_FALSE(Exists(dir / "out.po"));

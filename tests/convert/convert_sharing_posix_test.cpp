@@ -34,7 +34,8 @@ TEST(ConvertSharing, InputLockedByAWriterFailsAtOnce)
     WriteFile(dir / "in.po", kEntry);
     TLockHolder writer(dir / "in.po", LOCK_EX);
     EXPECT_EQ(MessageOf<EFOpenError>([&] { ConvertTranslationFile(dir / "in.po", dir / "out.po"); }),
-              "Cannot open file \"" + (dir / "in.po") + "\". The process cannot access the file because it is being used by another process");
+              "Cannot open file \"" + (dir / "in.po") +
+                  "\". The process cannot access the file because it is being used by another process");
     EXPECT_FALSE(Exists(dir / "out.po"));
 }
 
@@ -54,7 +55,8 @@ TEST(ConvertSharing, OutputInUseFailsAtOnceAndStaysAsItWas)
     WriteFile(dir / "out.po", "old output\n");
     TLockHolder reader(dir / "out.po", LOCK_SH);
     EXPECT_EQ(MessageOf<EFCreateError>([&] { ConvertTranslationFile(dir / "in.po", dir / "out.po"); }),
-              "Cannot create file \"" + (dir / "out.po") + "\". The process cannot access the file because it is being used by another process");
+              "Cannot create file \"" + (dir / "out.po") +
+                  "\". The process cannot access the file because it is being used by another process");
     EXPECT_EQ(ReadFile(dir / "out.po"), "old output\n");
 }
 

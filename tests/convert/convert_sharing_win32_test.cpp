@@ -61,7 +61,8 @@ TEST(ConvertSharing, OutputOpenElsewhereFailsAtOnceAndStaysAsItWas)
                       "Cannot create file \"" + (dir / "out.po") + "\". " + kInUse)
                 << share;
         }
-        EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}))
+        EXPECT_EQ(Snapshot(dir.Path()),
+                  (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}))
             << "the output as it was, and nothing left beside it";
     }
 }

@@ -32,9 +32,11 @@ public:
             return;
         }
         const std::string image = dir_ / "disk.img", mountPoint = dir_ / "disk";
-        const TProgramRun make = RunProgram("/bin/sh", {"-c",
-            "truncate -s 256M \"$0\" && mkfs.$2 -q \"$0\" </dev/null && mkdir \"$1\" && mount -o loop \"$0\" \"$1\"",
-            image, mountPoint, type});
+        const TProgramRun make = RunProgram(
+            "/bin/sh",
+            {"-c",
+             "truncate -s 256M \"$0\" && mkfs.$2 -q \"$0\" </dev/null && mkdir \"$1\" && mount -o loop \"$0\" \"$1\"",
+             image, mountPoint, type});
         if (make.exitCode != 0) {
             reason_ = "cannot make and mount a " + type + " image here: " + make.err;
             return;
@@ -124,8 +126,8 @@ TEST(ConvertCopyOnWriteDisk, FullDiskKeepsAHardLinkedCatalogueOrItsCopy)
         ASSERT_EQ(link((disk / "cat.po").c_str(), (disk / "second name.po").c_str()), 0);
         FillUp(disk / "filler", spare);
 
-        const std::string message =
-            MessageOf<EWriteError>([&] { ConvertTranslationFile(disk / "cat.po", disk / "cat.po"); });
+        const std::string message = MessageOf<EWriteError>(
+            [&] { ConvertTranslationFile(disk / "cat.po", disk / "cat.po"); });
         const std::string copy = disk / ".cat.po.ordinex-old";
         if (message == "Stream write error") {
             EXPECT_TRUE(ReadFile(disk / "cat.po") == text) << "the catalogue changed, spare " << spare;

@@ -99,12 +99,16 @@ const LinesCase kCounterCases[] = {
     {"AnyPrefixMatchResets", {"%s", "msgidx %s", "%s", "msgstrings %s"}, {"%1", "msgidx %1", "%2", "msgstrings %1"}},
     {"MsgctxtContinues", {"msgid \"%s\"", "msgctxt \"%s\""}, {"msgid \"%1\"", "msgctxt \"%2\""}},
     {"CommentContinues", {"msgstr \"%s\"", "# %s is a path"}, {"msgstr \"%1\"", "# %2 is a path"}},
-    {"ObsoleteEntryContinues", {"msgid \"%s\"", "#~ msgid \"%s\"", "#~ msgstr \"%s\""},
+    {"ObsoleteEntryContinues",
+     {"msgid \"%s\"", "#~ msgid \"%s\"", "#~ msgstr \"%s\""},
      {"msgid \"%1\"", "#~ msgid \"%2\"", "#~ msgstr \"%3\""}},
-    {"IndentedKeywordContinues", {"msgid \"%s\"", "  msgid \"%s\"", "\tmsgstr \"%s\""},
+    {"IndentedKeywordContinues",
+     {"msgid \"%s\"", "  msgid \"%s\"", "\tmsgstr \"%s\""},
      {"msgid \"%1\"", "  msgid \"%2\"", "\tmsgstr \"%3\""}},
     {"CaseMatters", {"msgid %s", "MSGID %s", "Msgstr %s"}, {"msgid %1", "MSGID %2", "Msgstr %3"}},
-    {"ShortPrefixesContinue", {"msgid %s", "msgi %s", "msgst %s", "msg %s"}, {"msgid %1", "msgi %2", "msgst %3", "msg %4"}},
+    {"ShortPrefixesContinue",
+     {"msgid %s", "msgi %s", "msgst %s", "msg %s"},
+     {"msgid %1", "msgi %2", "msgst %3", "msg %4"}},
     {"ByteOrderMarkBeforeKeywordContinues", {"%s", "\xEF\xBB\xBFmsgid \"%s\""}, {"%1", "\xEF\xBB\xBFmsgid \"%2\""}},
     {"PercentEndingALineDoesNotPairWithTheNext", {"50%", "s then %s", "%", "d"}, {"50%", "s then %1", "%", "d"}},
     {"EmptyLinesKeepTheCount", {"%s", "", "", "%s"}, {"%1", "", "", "%2"}},
@@ -112,10 +116,7 @@ const LinesCase kCounterCases[] = {
 
 class RenumberCounter : public testing::TestWithParam<LinesCase> {};
 
-TEST_P(RenumberCounter, CarriesAndResets)
-{
-    EXPECT_EQ(Renumber(GetParam().lines), GetParam().renumbered);
-}
+TEST_P(RenumberCounter, CarriesAndResets) { EXPECT_EQ(Renumber(GetParam().lines), GetParam().renumbered); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenumberCounter, testing::ValuesIn(kCounterCases),
                          [](const auto& info) { return info.param.name; });

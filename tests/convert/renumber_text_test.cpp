@@ -77,15 +77,37 @@ std::string Whole(std::string_view text)
 // Empty lines that fill whole blocks, which the pass writes at once, after a
 // line break of each kind.
 const std::string kEmptyLines(130, '\n'), kEmptyLinesAfterCR = "\r" + std::string(70, '\n'),
-                  kEmptyLinesAfterKeyword = "msgid %s\n" + std::string(70, '\n') + "msgstr %s";
+                                          kEmptyLinesAfterKeyword = "msgid %s\n" + std::string(70, '\n') + "msgstr %s";
 
 // Texts in which what the pass treats alone falls on either side of a block
 // boundary, of the first block and of later ones, and at the end of the text.
 const std::string_view kPieces[] = {
-    kEmptyLines, kEmptyLinesAfterCR, kEmptyLinesAfterKeyword,
-    "\r\n", "\r", "\n", "\n\r", "\r\r\n", "\n\n", "%s", "%d%c", "%%s", "%%%s", "%\ns", "%\r\nd",
-    "\nmsgid %s", "\r\nmsgstr %s", "\rmsgid%s", "\nmsgi %s", "\nmsgst%d", "\nmsgid\n%s", "\nm",
-    "\nmsgid", "%", "msgid", "\0%s\0"sv,
+    kEmptyLines,
+    kEmptyLinesAfterCR,
+    kEmptyLinesAfterKeyword,
+    "\r\n",
+    "\r",
+    "\n",
+    "\n\r",
+    "\r\r\n",
+    "\n\n",
+    "%s",
+    "%d%c",
+    "%%s",
+    "%%%s",
+    "%\ns",
+    "%\r\nd",
+    "\nmsgid %s",
+    "\r\nmsgstr %s",
+    "\rmsgid%s",
+    "\nmsgi %s",
+    "\nmsgst%d",
+    "\nmsgid\n%s",
+    "\nm",
+    "\nmsgid",
+    "%",
+    "msgid",
+    "\0%s\0"sv,
 };
 
 std::vector<std::string> BoundaryTexts()
@@ -125,20 +147,63 @@ TEST_P(RenumberTextForm, RunsTheFormAsked)
 TEST_P(RenumberTextForm, GivesWhatTheRulesGive)
 {
     const std::string cases[] = {
-        "", "a", "\n", "\r", "\r\n", "\n\r", "a\nb", "a\n", "a\r\nb\r\n", "a\rb\r", "a\n\rb", "a\r\r\nb",
-        "\n\r\n\r\n", std::string(40, '\n'), std::string(200, '\r'), "\0\0"s, "a\0b\nc\0"s,
-        "\xEF\xBB\xBFmsgid \"%s\"\n%s", "a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d",
-        "%s", "%s%s", "%ss%sd", "%%s", "%%%s", "100%% sure", "%5d %ld %i %u %x %f %S %D %C %1$s %.*s",
-        "50%", "dcs sdc", "%d of %c%%", "%s\0%s"s, "%\0s"s,
-        "msgid \"%s %s\"\nmsgstr \"%s\"\n\"%s\"\n", "%s %s\nmsgid \"%s\"",
+        "",
+        "a",
+        "\n",
+        "\r",
+        "\r\n",
+        "\n\r",
+        "a\nb",
+        "a\n",
+        "a\r\nb\r\n",
+        "a\rb\r",
+        "a\n\rb",
+        "a\r\r\nb",
+        "\n\r\n\r\n",
+        std::string(40, '\n'),
+        std::string(200, '\r'),
+        "\0\0"s,
+        "a\0b\nc\0"s,
+        "\xEF\xBB\xBFmsgid \"%s\"\n%s",
+        "a\xC2\x85"
+        "b\xE2\x80\xA8"
+        "c\f\v\x1E"
+        "d",
+        "%s",
+        "%s%s",
+        "%ss%sd",
+        "%%s",
+        "%%%s",
+        "100%% sure",
+        "%5d %ld %i %u %x %f %S %D %C %1$s %.*s",
+        "50%",
+        "dcs sdc",
+        "%d of %c%%",
+        "%s\0%s"s,
+        "%\0s"s,
+        "msgid \"%s %s\"\nmsgstr \"%s\"\n\"%s\"\n",
+        "%s %s\nmsgid \"%s\"",
         "msgid \"%d file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"%d\"\nmsgstr[1] \"%d\"\n",
-        "%s\nmsgidx %s\n%s\nmsgstrings %s", "msgid \"%s\"\nmsgctxt \"%s\"", "msgstr \"%s\"\n# %s is a path",
-        "msgid \"%s\"\n#~ msgid \"%s\"\n#~ msgstr \"%s\"", "msgid \"%s\"\n  msgid \"%s\"\n\tmsgstr \"%s\"",
-        "msgid %s\nMSGID %s\nMsgstr %s", "msgid %s\nmsgi %s\nmsgst %s\nmsg %s", "50%\ns then %s\n%\nd",
-        "%s\n\n\n%s", std::string(5000, '%') + "s",
+        "%s\nmsgidx %s\n%s\nmsgstrings %s",
+        "msgid \"%s\"\nmsgctxt \"%s\"",
+        "msgstr \"%s\"\n# %s is a path",
+        "msgid \"%s\"\n#~ msgid \"%s\"\n#~ msgstr \"%s\"",
+        "msgid \"%s\"\n  msgid \"%s\"\n\tmsgstr \"%s\"",
+        "msgid %s\nMSGID %s\nMsgstr %s",
+        "msgid %s\nmsgi %s\nmsgst %s\nmsg %s",
+        "50%\ns then %s\n%\nd",
+        "%s\n\n\n%s",
+        std::string(5000, '%') + "s",
         // Blocks of empty lines, and the line after them resetting the counter.
-        "%s %s" + std::string(59 + 64, '\n') + "msgid %s", "%s" + std::string(1000, '\n') + "%s",
-        std::string(63, 'x') + "\r" + std::string(128, '\n') + "msgstr %s %s\n%s", [] { std::string s; for (int i = 0; i < 1200; ++i) s += "%s"; return s; }(),
+        "%s %s" + std::string(59 + 64, '\n') + "msgid %s",
+        "%s" + std::string(1000, '\n') + "%s",
+        std::string(63, 'x') + "\r" + std::string(128, '\n') + "msgstr %s %s\n%s",
+        [] {
+            std::string s;
+            for (int i = 0; i < 1200; ++i)
+                s += "%s";
+            return s;
+        }(),
     };
     for (const std::string& text : cases)
         EXPECT_EQ(Whole(text), ByTheRules(text)) << testing::PrintToString(text);
@@ -167,7 +232,8 @@ TEST_P(RenumberTextForm, ConvertsTheCataloguesWithEveryBreak)
 // to meet every block boundary many times over.
 TEST_P(RenumberTextForm, GivesTheSameForMixedTexts)
 {
-    const std::string_view words[] = {"%", "s", "d", "c", "m", "msgid ", "msgstr", "\r", "\n", "\r\n", "x", "\0"sv, "%s"};
+    const std::string_view words[] = {"%",  "s",  "d",    "c", "m",    "msgid ", "msgstr",
+                                      "\r", "\n", "\r\n", "x", "\0"sv, "%s"};
     std::mt19937 random(19);
     for (int text = 0; text < 20; ++text) {
         std::string mixed;
@@ -182,11 +248,11 @@ TEST_P(RenumberTextForm, GivesTheSameForMixedTexts)
 TEST_P(RenumberTextForm, HandsOverTheSameInPieces)
 {
     const std::string longRun(100000, 'y');
-    const std::string text = Fixture("sq.po") + "msgstr \"" + longRun + "%s\"\n" + longRun + "\r\n%d" +
-                             longRun + "\r" + Fixture("ja.po") + longRun;
+    const std::string text = Fixture("sq.po") + "msgstr \"" + longRun + "%s\"\n" + longRun + "\r\n%d" + longRun + "\r" +
+                             Fixture("ja.po") + longRun;
     const std::string expected = ByTheRules(text);
-    for (std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{4096},
-                              std::size_t{1} << 20}) {
+    for (std::size_t piece :
+         {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
         TByteBuffer out;
         TCollected collected;
         RenumberText(text, out, piece, &collected);
@@ -207,8 +273,14 @@ TEST_P(RenumberTextForm, NumbersPositionalFormsAsTheListDoes)
         return list.GetText();
     };
     std::vector<std::string> texts = {
-        "msgid \"%1$s on %2$s\"\nmsgstr \"%2$s op %1$s\"\n", "%10$s %123$d %0$s %$s %01$s",
-        "%1$5d %2$ld %1$u %1$", "%%1$s %%s", "%s %2$s %d", "%2$s%1$s%s", "%1$\ns", "%1$s",
+        "msgid \"%1$s on %2$s\"\nmsgstr \"%2$s op %1$s\"\n",
+        "%10$s %123$d %0$s %$s %01$s",
+        "%1$5d %2$ld %1$u %1$",
+        "%%1$s %%s",
+        "%s %2$s %d",
+        "%2$s%1$s%s",
+        "%1$\ns",
+        "%1$s",
     };
     for (const char* form : {"%1$s", "%12$d", "%3$c", "%1$5d", "%%2$s"}) {
         for (std::size_t boundary : {64u, 128u}) {

@@ -58,9 +58,9 @@ private:
     std::string reason_;
 };
 
-#define SKIP_UNLESS_MOUNTED(disk)                                                                  \
-    if (!(disk).Mounted()) {                                                                       \
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << (disk).Reason() << "): disk-full case not run"; \
+#define SKIP_UNLESS_MOUNTED(disk)                                                                                      \
+    if (!(disk).Mounted()) {                                                                                           \
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << (disk).Reason() << "): disk-full case not run";               \
     }
 
 constexpr const char* kWriteError = "Stream write error";
@@ -179,7 +179,8 @@ TEST(ConvertExistingOutput, ReplacedFileKeepsOwnerModeAclAndAttributes)
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(AclText(out), aclBefore);
     EXPECT_EQ(Attribute(out, "user.origin"), "translator");
-    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
 }
 
 // A change of owner clears them; they are given back.
@@ -249,8 +250,8 @@ TEST(ConvertFileNames, NameThatOnlyJustFitsIsReplacedAndConvertedInPlace)
     WriteFile(path, kEntry);
     ASSERT_EQ(link(path.c_str(), (folder + "/second name.po").c_str()), 0);
     ConvertTranslationFile(path, path);
-    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{name, kEntryConverted},
-                                                                    {"second name.po", kEntryConverted}}));
+    EXPECT_EQ(Snapshot(folder),
+              (std::map<std::string, std::string>{{name, kEntryConverted}, {"second name.po", kEntryConverted}}));
 }
 
 TEST(ConvertExistingOutput, NewOutputGetsTheModeOfTheUmask)
@@ -299,11 +300,11 @@ TEST(ConvertExistingOutput, SymbolicLinkStaysALinkAndItsTargetGetsTheText)
     ASSERT_EQ(symlink("real/out.po", (dir / "out.po").c_str()), 0);
     ConvertTranslationFile(dir / "in.po", dir / "out.po");
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{
-                                         {"in.po", kEntry},
-                                         {"out.po", "-> real/out.po"},
-                                         {"real", "(folder or device)"},
-                                         {"real/out.po", kEntryConverted},
-                                     }));
+                                        {"in.po", kEntry},
+                                        {"out.po", "-> real/out.po"},
+                                        {"real", "(folder or device)"},
+                                        {"real/out.po", kEntryConverted},
+                                    }));
 }
 
 TEST(ConvertExistingOutput, DanglingLinkGetsItsTargetMade)

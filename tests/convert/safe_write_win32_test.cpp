@@ -32,7 +32,8 @@ TEST(ConvertExistingOutput, IsReplacedWholeAndNothingIsLeftBeside)
     ConvertTranslationFile(dir / "in.po", dir / "out.po");
     EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
     ConvertTranslationFile(dir / "in.po", dir / "new.po");
-    EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"new.po", kEntryConverted}, {"out.po", kEntryConverted}}));
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (TNames{{"in.po", kEntry}, {"new.po", kEntryConverted}, {"out.po", kEntryConverted}}));
 }
 
 TEST(ConvertExistingOutput, KeepsItsAttributes)
@@ -53,7 +54,8 @@ TEST(ConvertExistingOutput, ReadOnlyFileIsRefusedAndStaysAsItWas)
     WriteFile(dir / "in.po", kEntry);
     WriteFile(dir / "out.po", "old output\n");
     ASSERT_TRUE(SetFileAttributesW(PathOf(dir / "out.po").c_str(), FILE_ATTRIBUTE_READONLY));
-    const HANDLE probe = CreateFileW(PathOf(dir / "out.po").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE probe = CreateFileW(PathOf(dir / "out.po").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
         SetFileAttributesW(PathOf(dir / "out.po").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -72,7 +74,8 @@ TEST(ConvertExistingOutput, FileWithTwoNamesIsWrittenInPlace)
     WriteFile(dir / "out.po", "old output, longer than the new one\n");
     ASSERT_TRUE(CreateHardLinkW(PathOf(dir / "other.po").c_str(), PathOf(dir / "out.po").c_str(), nullptr));
     ConvertTranslationFile(dir / "in.po", dir / "out.po");
-    EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"other.po", kEntryConverted}, {"out.po", kEntryConverted}}));
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (TNames{{"in.po", kEntry}, {"other.po", kEntryConverted}, {"out.po", kEntryConverted}}));
 }
 
 // The name keeps the case the folder has it in, whatever case was typed.

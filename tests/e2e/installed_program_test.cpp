@@ -18,8 +18,8 @@ namespace {
 const std::string kInputX = "300", kInputY = "46";
 const std::string kOutputX = "300", kOutputY = "74";
 
-void ClickAndType(const std::string& display, const std::string& window, const std::string& x,
-                  const std::string& y, const std::string& text)
+void ClickAndType(const std::string& display, const std::string& window, const std::string& x, const std::string& y,
+                  const std::string& text)
 {
     XDoTool(display, {"mousemove", "--window", window, x, y, "click", "1"});
     XDoTool(display, {"key", "--clearmodifiers", "ctrl+a"});
@@ -60,15 +60,16 @@ TEST(InstalledProgram, ConvertsTheTypedNamesAndExitsOnEsc)
     EXPECT_EQ(XDoTool(server.Display(), {"getwindowname", window}), "Ordinex");
     EXPECT_NE(MappedFiles(program.Pid()).find(prefix + "/lib/ordinex/kernel32.so"), std::string::npos)
         << MappedFiles(program.Pid());
-    TProgramRun icon = RunProgram("/usr/bin/env", {"DISPLAY=" + server.Display(), "xprop", "-id", window, "_NET_WM_ICON"});
+    TProgramRun icon = RunProgram("/usr/bin/env",
+                                  {"DISPLAY=" + server.Display(), "xprop", "-id", window, "_NET_WM_ICON"});
     EXPECT_EQ(icon.exitCode, 0) << icon.err;
     EXPECT_NE(icon.out.find("Icon (16 x 16)"), std::string::npos) << icon.out.substr(0, 200);
     ClickAndType(server.Display(), window, kInputX, kInputY, "in.po");
     ClickAndType(server.Display(), window, kOutputX, kOutputY, "out.po");
     XDoTool(server.Display(), {"key", "Return"});
 
-    const std::string message =
-        XDoTool(server.Display(), {"search", "--sync", "--onlyvisible", "--name", "^Information$"});
+    const std::string message = XDoTool(server.Display(),
+                                        {"search", "--sync", "--onlyvisible", "--name", "^Information$"});
     ASSERT_FALSE(message.empty()) << "no message window appeared";
     EXPECT_EQ(ReadFile(work + "/out.po"), Fixture("expected/sq.po"));
     EXPECT_EQ(ReadFile(work + "/in.po"), Fixture("sq.po"));

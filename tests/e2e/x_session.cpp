@@ -67,10 +67,7 @@ std::optional<int> TBackgroundProcess::WaitForExit(int milliseconds)
     return std::nullopt;
 }
 
-bool TBackgroundProcess::Running()
-{
-    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
-}
+bool TBackgroundProcess::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
 TXServer::TXServer()
 {
@@ -79,8 +76,8 @@ TXServer::TXServer()
         ADD_FAILURE() << "pipe";
         return;
     }
-    server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  "", "", fds[1]);
+    server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "",
+                  "", fds[1]);
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};

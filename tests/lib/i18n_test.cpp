@@ -51,7 +51,8 @@ TEST(QMXi18n, TranslatingAFormLeavesEveryTextUnchanged)
     TTestForm form(nullptr);
     form.SetName("Form1");
     form.Caption = "&Input filename:";
-    form.SetText("Please enter the name of the translation file to convert from %s, %d style parameters to %1, %2 style:");
+    form.SetText(
+        "Please enter the name of the translation file to convert from %s, %d style parameters to %1, %2 style:");
     auto* item = Create<TTestItem>(&form);
     item->SetName("Label1");
     item->SetText("&Output filename:");

@@ -58,8 +58,13 @@ TEST(DirectoryExists, AsksTheFileSystem)
         std::string path;
         bool exists;
     } cases[] = {
-        {folder, true},  {folder + "\\", true},     {folder + "/", true},      {dir.Path().substr(0, 3), true},
-        {dir / "file.txt", false}, {dir / "missing", false}, {"", false},
+        {folder, true},
+        {folder + "\\", true},
+        {folder + "/", true},
+        {dir.Path().substr(0, 3), true},
+        {dir / "file.txt", false},
+        {dir / "missing", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;

@@ -18,12 +18,21 @@ const std::string bareKernel = TEST_LIBS_DIR "/bare-kernel32";
 TEST(LibraryFileName, WindowsNamesToStandInFiles)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"COMCTL32.DLL", "comctl32.so"}, {"Kernel32.dll", "kernel32.so"}, {"kernel32", "kernel32.so"},
-        {"Foo.Bar.Dll", "foo.bar.so"},   {"x.dll.dll", "x.dll.so"},       {"A.drv", "a.drv.so"},
-        {"", ""},                        {".dll", ""},                    {"..", ""},
-        {"../kernel32.dll", ""},         {"C:\\Windows\\kernel32.dll", ""}, {"/usr/lib/kernel32.dll", ""},
+        {"COMCTL32.DLL", "comctl32.so"},
+        {"Kernel32.dll", "kernel32.so"},
+        {"kernel32", "kernel32.so"},
+        {"Foo.Bar.Dll", "foo.bar.so"},
+        {"x.dll.dll", "x.dll.so"},
+        {"A.drv", "a.drv.so"},
+        {"", ""},
+        {".dll", ""},
+        {"..", ""},
+        {"../kernel32.dll", ""},
+        {"C:\\Windows\\kernel32.dll", ""},
+        {"/usr/lib/kernel32.dll", ""},
     };
-    for (const auto& [name, file] : cases) EXPECT_EQ(LibraryFileName(name), file) << name;
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(LibraryFileName(name), file) << name;
 }
 
 TEST(LoadLibrary, FindsTheStandInBesideTheExecutableInAnyCase)

@@ -23,11 +23,19 @@ const std::string systemFolder = SystemFolderOfWindows();
 TEST(LibraryFileName, PlainNamesOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"COMCTL32.DLL", "COMCTL32.DLL"}, {"Kernel32.dll", "Kernel32.dll"}, {"kernel32", "kernel32"},
-        {"", ""}, {".", ""}, {"..", ""}, {"..\\kernel32.dll", ""}, {"C:\\Windows\\kernel32.dll", ""},
-        {"C:kernel32.dll", ""}, {"sub/kernel32.dll", ""},
+        {"COMCTL32.DLL", "COMCTL32.DLL"},
+        {"Kernel32.dll", "Kernel32.dll"},
+        {"kernel32", "kernel32"},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"..\\kernel32.dll", ""},
+        {"C:\\Windows\\kernel32.dll", ""},
+        {"C:kernel32.dll", ""},
+        {"sub/kernel32.dll", ""},
     };
-    for (const auto& [name, file] : cases) EXPECT_EQ(LibraryFileName(name), file) << name;
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(LibraryFileName(name), file) << name;
 }
 
 TEST(LoadLibrary, TakesTheSystemsKernel32)

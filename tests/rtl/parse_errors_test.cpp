@@ -63,8 +63,7 @@ const BadCase kBadCases[] = {
     {"object A: TA\n  Caption = #$D83D\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
     {"object A: TA\n  Caption = #$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$DE00"},
     {"object A: TA\n  Caption = #$DE00#$D83D\nend\n", "bad.tmpl(2): unpaired surrogate in #$DE00#$D83D"},
-    {"object A: TA\n  Caption = #$D83D#$D83D#$DE00\nend\n",
-     "bad.tmpl(2): unpaired surrogate in #$D83D#$D83D#$DE00"},
+    {"object A: TA\n  Caption = #$D83D#$D83D#$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D#$D83D#$DE00"},
     {"object A: TA\n  Caption = #55357#65\nend\n", "bad.tmpl(2): unpaired surrogate in #55357#65"},
     {"object A: TA\n  Caption = 'a'#$D83D'b'#$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
     {"object A: TA\n  Caption = #$D83D +\n    #$DE00\nend\n", "bad.tmpl(2): unpaired surrogate in #$D83D"},
@@ -101,9 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TemplateParseBad, testing::ValuesIn(kBadCases),
                              return "case" + std::to_string(info.index);
                          });
 
-TEST(TemplateParse, ErrorIsAnException)
-{
-    EXPECT_THROW(ParseTemplate("x.tmpl", "object A: TA\n"), Exception);
-}
+TEST(TemplateParse, ErrorIsAnException) { EXPECT_THROW(ParseTemplate("x.tmpl", "object A: TA\n"), Exception); }
 
 } // namespace

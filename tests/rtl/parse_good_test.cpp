@@ -136,8 +136,7 @@ end
      "  Left = int 5 @3\n"
      "  Caption = str <x> @4\n"},
 
-    {"CR-only line breaks",
-     "object A: TA\r  Left = 5\r\r  Top = 6\rend",
+    {"CR-only line breaks", "object A: TA\r  Left = 5\r\r  Top = 6\rend",
      "object A: TA @1\n"
      "  Left = int 5 @2\n"
      "  Top = int 6 @4\n"},
@@ -167,16 +166,20 @@ TEST(TemplateParse, CharacterCodesJoinSurrogatePairs)
         const char* value;
         std::string utf8;
     } cases[] = {
-        {"#$D83D#$DE00", "\xF0\x9F\x98\x80"},                               // U+1F600
-        {"#55357#56832", "\xF0\x9F\x98\x80"},                               // the same in decimal
-        {"#$d83d#$de00", "\xF0\x9F\x98\x80"},                               // lower-case digits
-        {"#$D800#$DC00", "\xF0\x90\x80\x80"},                               // U+10000, the first pair
-        {"#$DBFF#$DFFF", "\xF4\x8F\xBF\xBF"},                               // U+10FFFF, the last
-        {"'a'#$D83D#$DE00'b'", "a\xF0\x9F\x98\x80" "b"},                    // between quoted pieces
+        {"#$D83D#$DE00", "\xF0\x9F\x98\x80"}, // U+1F600
+        {"#55357#56832", "\xF0\x9F\x98\x80"}, // the same in decimal
+        {"#$d83d#$de00", "\xF0\x9F\x98\x80"}, // lower-case digits
+        {"#$D800#$DC00", "\xF0\x90\x80\x80"}, // U+10000, the first pair
+        {"#$DBFF#$DFFF", "\xF4\x8F\xBF\xBF"}, // U+10FFFF, the last
+        {"'a'#$D83D#$DE00'b'",
+         "a\xF0\x9F\x98\x80"
+         "b"},                                                            // between quoted pieces
         {"#$D83D#$DE00#$D83D#$DE01", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81"}, // two pairs in a row
-        {"#65#$D83D#$DE00#66", "A\xF0\x9F\x98\x80" "B"},                    // among plain codes
-        {"#$1F600", "\xF0\x9F\x98\x80"},                                    // a code past U+FFFF
-        {"#$D7FF#$E000", "\xED\x9F\xBF\xEE\x80\x80"},                       // around the surrogates
+        {"#65#$D83D#$DE00#66",
+         "A\xF0\x9F\x98\x80"
+         "B"},                                        // among plain codes
+        {"#$1F600", "\xF0\x9F\x98\x80"},              // a code past U+FFFF
+        {"#$D7FF#$E000", "\xED\x9F\xBF\xEE\x80\x80"}, // around the surrogates
         {"#0", std::string(1, '\0')},
     };
     for (const auto& c : cases) {
@@ -188,13 +191,14 @@ TEST(TemplateParse, CharacterCodesJoinSurrogatePairs)
 
 TEST(TemplateParse, InheritedFlagAndValueFieldsAreSetByKind)
 {
-    TTemplate parsed = ParseTemplate("t.tmpl", "inherited A: TA\n"
-                                               "  object B: TB\n"
-                                               "    S = 'x'\n"
-                                               "    I = 7\n"
-                                               "    E = [a, b]\n"
-                                               "  end\n"
-                                               "end\n");
+    TTemplate parsed = ParseTemplate("t.tmpl",
+                                     "inherited A: TA\n"
+                                     "  object B: TB\n"
+                                     "    S = 'x'\n"
+                                     "    I = 7\n"
+                                     "    E = [a, b]\n"
+                                     "  end\n"
+                                     "end\n");
     EXPECT_TRUE(parsed.root.inherited);
     ASSERT_EQ(parsed.root.children.size(), 1u);
     const TTemplateObject& b = parsed.root.children[0];

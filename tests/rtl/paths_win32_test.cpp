@@ -56,8 +56,8 @@ TEST_F(ExpandFileNameTest, MakesNamesAbsoluteFoldsDotsAndTurnsSlashes)
 
 TEST(SysErrorMessageTest, GivesTheSystemsTextWithoutItsEnd)
 {
-    for (const DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
-                             ERROR_SHARING_VIOLATION, ERROR_DISK_FULL}) {
+    for (const DWORD code :
+         {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_DISK_FULL}) {
         const std::string text = SysErrorMessage(static_cast<int>(code));
         EXPECT_FALSE(text.empty()) << code;
         EXPECT_NE(text.back(), '.') << code;

@@ -57,7 +57,15 @@ const TextCase kTextCases[] = {
     {"NulIsContent", "a\0b\nc\0"s, {"a\0b"s, "c\0"s}},
     {"OnlyNuls", "\0\0"s, {"\0\0"s}},
     {"ByteOrderMarkKept", "\xEF\xBB\xBFmsgid \"\"\n", {"\xEF\xBB\xBFmsgid \"\""}},
-    {"OtherBreaksAreContent", "a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d", {"a\xC2\x85" "b\xE2\x80\xA8" "c\f\v\x1E" "d"}},
+    {"OtherBreaksAreContent",
+     "a\xC2\x85"
+     "b\xE2\x80\xA8"
+     "c\f\v\x1E"
+     "d",
+     {"a\xC2\x85"
+      "b\xE2\x80\xA8"
+      "c\f\v\x1E"
+      "d"}},
     {"CRLFAcrossBlocks", kFifteen + "\r\n" + kFifteen + "\r" + kFifteen + "\n\r", {kFifteen, kFifteen, kFifteen, ""}},
     {"ManyEmptyLines", std::string(40, '\n'), Lines(40, "")},
 };
@@ -112,8 +120,8 @@ TEST(TextToLinesAtBlockBoundaries, ABreakAtEveryOffsetSplitsAsTheRuleSays)
             text += std::string(kLength - text.size(), 'b');
             TStringList list;
             list.SetText(text);
-            ASSERT_EQ(LinesOf(list), SplitByteByByte(text)) << "break " << testing::PrintToString(lineBreak)
-                                                            << " at offset " << at;
+            ASSERT_EQ(LinesOf(list), SplitByteByByte(text))
+                << "break " << testing::PrintToString(lineBreak) << " at offset " << at;
         }
     }
 }

@@ -15,12 +15,13 @@
 namespace {
 
 // Runs `child` in a forked process with no core file: its wait status.
-template <class Child>
-int InChild(Child&& child)
+template <class Child> int InChild(Child&& child)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        const struct rlimit noCore {0, 0};
+        const struct rlimit noCore {
+            0, 0
+        };
         setrlimit(RLIMIT_CORE, &noCore);
         child();
         _exit(0);

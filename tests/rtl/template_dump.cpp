@@ -23,8 +23,8 @@ std::string DumpValue(const TTemplateValue& value)
 
 void DumpObject(const TTemplateObject& object, const std::string& indent, std::string& out)
 {
-    out += indent + (object.inherited ? "inherited " : "object ") + object.name + ": " + object.className +
-           " @" + std::to_string(object.line) + "\n";
+    out += indent + (object.inherited ? "inherited " : "object ") + object.name + ": " + object.className + " @" +
+           std::to_string(object.line) + "\n";
     for (const TTemplateProperty& property : object.properties)
         out += indent + "  " + property.path + " = " + DumpValue(property.value) + " @" +
                std::to_string(property.line) + "\n";

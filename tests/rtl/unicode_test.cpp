@@ -39,7 +39,7 @@ TEST(Unicode, ReplacesWhatIsNoCharacter)
         "\xED\xA0\x80",     // a surrogate
         "\xF5\x80\x80\x80", // past U+10FFFF
         "\xFF",
-        "\xE7\xBF",         // a sequence cut short
+        "\xE7\xBF", // a sequence cut short
     };
     for (const std::string& bytes : invalid) {
         const std::u16string text = Utf8ToUtf16("a" + bytes + "z");
@@ -64,10 +64,10 @@ TEST(Unicode, ValidConversionRefusesALoneSurrogate)
         {u"plain", "plain"},
         {u"\U0001F600 \U0010FFFF", "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"},
         {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-        {u"\uFFFD", "\xEF\xBF\xBD"}, // the replacement character itself is valid
-        {u"a\xD800z", std::nullopt},    // a lone high surrogate
-        {u"a\xD83D", std::nullopt},     // a high one at the end
-        {u"\xDC00z", std::nullopt},     // a lone low one
+        {u"\uFFFD", "\xEF\xBF\xBD"},     // the replacement character itself is valid
+        {u"a\xD800z", std::nullopt},     // a lone high surrogate
+        {u"a\xD83D", std::nullopt},      // a high one at the end
+        {u"\xDC00z", std::nullopt},      // a lone low one
         {u"\xDE00\xD83D", std::nullopt}, // a pair the wrong way round
     };
     for (const auto& c : cases) {

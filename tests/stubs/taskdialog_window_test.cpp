@@ -25,8 +25,8 @@ struct TShown {
     QString instruction;
     QString content;
     double instructionSize = 0, contentSize = 0; // font sizes in points
-    QImage icon;                   // null when none was shown
-    std::vector<std::string> buttons; // object names, left to right
+    QImage icon;                                 // null when none was shown
+    std::vector<std::string> buttons;            // object names, left to right
     std::string defaultButton;
     QWidget* parent = nullptr;
 };
@@ -44,13 +44,16 @@ TShown inspect(QDialog& dialog)
         shown.content = content->text();
         shown.contentSize = content->font().pointSizeF();
     }
-    if (auto* icon = dialog.findChild<QLabel*>("icon")) shown.icon = icon->pixmap().toImage();
+    if (auto* icon = dialog.findChild<QLabel*>("icon"))
+        shown.icon = icon->pixmap().toImage();
     std::vector<QPushButton*> buttons;
-    for (QPushButton* b : dialog.findChildren<QPushButton*>()) buttons.push_back(b);
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        buttons.push_back(b);
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     for (QPushButton* b : buttons) {
         shown.buttons.push_back(b->objectName().toStdString());
-        if (b->isDefault()) shown.defaultButton = b->objectName().toStdString();
+        if (b->isDefault())
+            shown.defaultButton = b->objectName().toStdString();
     }
     shown.parent = dialog.parentWidget();
     return shown;
@@ -103,8 +106,9 @@ protected:
 TEST_F(StandInTaskDialog, ShowsTitleInstructionAndContent)
 {
     int pressed = -1;
-    HRESULT hr = show(u"Ordinex", u"Übersetzung fertig", u"First line\r\nsecond line\r\n\r\nThird", TDCBF_OK_BUTTON,
-                      MAKEINTRESOURCEW(TD_INFORMATION_ICON), [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+    HRESULT hr = show(
+        u"Ordinex", u"Übersetzung fertig", u"First line\r\nsecond line\r\n\r\nThird", TDCBF_OK_BUTTON,
+        MAKEINTRESOURCEW(TD_INFORMATION_ICON), [](QDialog& d) { click(d, "IDOK"); }, &pressed);
     EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(pressed, IDOK);
     EXPECT_EQ(shown_.title, "Ordinex");
@@ -118,14 +122,17 @@ TEST_F(StandInTaskDialog, ShowsTitleInstructionAndContent)
 TEST_F(StandInTaskDialog, MainInstructionInALargerFontOnlyWhenNotEmpty)
 {
     int pressed = 0;
-    show(u"T", u"Instruction", u"Content", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+    show(
+        u"T", u"Instruction", u"Content", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
     EXPECT_TRUE(shown_.hasInstruction);
     EXPECT_EQ(shown_.instruction, "Instruction");
     EXPECT_GT(shown_.instructionSize, shown_.contentSize);
 
-    show(u"T", u"", u"Content", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+    show(
+        u"T", u"", u"Content", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
     EXPECT_FALSE(shown_.hasInstruction);
-    show(u"T", nullptr, nullptr, 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+    show(
+        u"T", nullptr, nullptr, 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
     EXPECT_FALSE(shown_.hasInstruction);
     EXPECT_EQ(shown_.content, "");
 }
@@ -141,12 +148,14 @@ TEST_F(StandInTaskDialog, IconsFromTheStyle)
     int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
     int pressed = 0;
     for (const auto& [resource, pixmap] : icons) {
-        show(u"T", u"", u"C", 0, MAKEINTRESOURCEW(resource), [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+        show(
+            u"T", u"", u"C", 0, MAKEINTRESOURCEW(resource), [](QDialog& d) { click(d, "IDOK"); }, &pressed);
         QImage expected = QApplication::style()->standardIcon(pixmap).pixmap(size, size).toImage();
         ASSERT_FALSE(shown_.icon.isNull()) << resource;
         EXPECT_EQ(shown_.icon.convertToFormat(expected.format()), expected) << resource;
     }
-    show(u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
+    show(
+        u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed);
     EXPECT_TRUE(shown_.icon.isNull()) << "icon 0 shows none";
 }
 
@@ -165,7 +174,8 @@ TEST_F(StandInTaskDialog, ButtonsInWindowsOrderAndThePressedOneReturned)
     };
     for (const TCase& c : cases) {
         int pressed = 0;
-        show(u"T", u"", u"C", c.flags, nullptr, [](QDialog& d) { d.done(IDOK); }, &pressed);
+        show(
+            u"T", u"", u"C", c.flags, nullptr, [](QDialog& d) { d.done(IDOK); }, &pressed);
         EXPECT_EQ(shown_.buttons, c.buttons) << c.flags;
         EXPECT_EQ(shown_.defaultButton, c.buttons.front()) << c.flags;
     }
@@ -173,7 +183,9 @@ TEST_F(StandInTaskDialog, ButtonsInWindowsOrderAndThePressedOneReturned)
                                                {"IDRETRY", IDRETRY}, {"IDCANCEL", IDCANCEL}, {"IDCLOSE", IDCLOSE}};
     for (const auto& [name, id] : ids) {
         int pressed = 0;
-        EXPECT_EQ(show(u"T", u"", u"C", 0x3F, nullptr, [&](QDialog& d) { click(d, name); }, &pressed), S_OK);
+        EXPECT_EQ(show(
+                      u"T", u"", u"C", 0x3F, nullptr, [&](QDialog& d) { click(d, name); }, &pressed),
+                  S_OK);
         EXPECT_EQ(pressed, id) << name;
     }
 }
@@ -194,14 +206,15 @@ TEST_F(StandInTaskDialog, EscapeAnswersCancelElseClose)
     // Without either button Esc and the title bar's close do nothing.
     bool stillOpen = false;
     int pressed = 0;
-    show(u"T", u"", u"C", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, nullptr,
-         [&](QDialog& d) {
-             PressEscape(d);
-             d.close();
-             stillOpen = d.isVisible();
-             click(d, "IDNO");
-         },
-         &pressed);
+    show(
+        u"T", u"", u"C", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, nullptr,
+        [&](QDialog& d) {
+            PressEscape(d);
+            d.close();
+            stillOpen = d.isVisible();
+            click(d, "IDNO");
+        },
+        &pressed);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(pressed, IDNO);
 }
@@ -212,7 +225,9 @@ TEST_F(StandInTaskDialog, OwnedByTheWindowItIsGiven)
     owner.show();
     int pressed = 0;
     HWND hwnd = reinterpret_cast<HWND>(owner.winId());
-    EXPECT_EQ(show(u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed, hwnd), S_OK);
+    EXPECT_EQ(show(
+                  u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, &pressed, hwnd),
+              S_OK);
     EXPECT_EQ(shown_.parent, &owner);
 }
 
@@ -235,7 +250,9 @@ TEST_F(StandInTaskDialog, RejectsBadArgumentsWithoutShowing)
 
 TEST_F(StandInTaskDialog, ThePressedButtonMayBeNotAskedFor)
 {
-    EXPECT_EQ(show(u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, nullptr), S_OK);
+    EXPECT_EQ(show(
+                  u"T", u"", u"C", 0, nullptr, [](QDialog& d) { click(d, "IDOK"); }, nullptr),
+              S_OK);
 }
 
 } // namespace

@@ -28,8 +28,7 @@ TModalCloser::TModalCloser()
               CloseActiveModalWindow();
           }
       })
-{
-}
+{}
 
 void ShowActive(TCustomForm* form)
 {

@@ -31,8 +31,7 @@ public:
 };
 
 // Owns a component created in a test, freed with it.
-template <class T>
-using TOwned = std::unique_ptr<T>;
+template <class T> using TOwned = std::unique_ptr<T>;
 
 // Closes every modal window the toolkit shows, from a timer while it lives, keeping what
 // each one showed; a wrong window then fails a test rather than hanging it.

@@ -6,7 +6,8 @@ const std::string kFileNotFoundText = "No such file or directory";
 std::vector<TFailureCase> FailureCases()
 {
     return {
-        {"MissingInput", "@/missing.po", "@/out.po", true, "Cannot open file \"@/missing.po\". No such file or directory"},
+        {"MissingInput", "@/missing.po", "@/out.po", true,
+         "Cannot open file \"@/missing.po\". No such file or directory"},
         {"EmptyInputName", "", "@/out.po", true, "Cannot open file \"\". No such file or directory"},
         {"FolderAsInput", "@/folder", "@/out.po", true, "Cannot open file \"@/folder\". Is a directory"},
         {"InputPathExpanded", "@/folder/./../missing.po", "@/out.po", true,

@@ -13,7 +13,8 @@
 inline bool IsLoaded(const std::string& path)
 {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return false;
+    if (handle == nullptr)
+        return false;
     dlclose(handle); // drops the reference RTLD_NOLOAD just took
     return true;
 }

@@ -22,7 +22,8 @@ private:
     void tick()
     {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
+        if (dialog == nullptr)
+            return;
         if (!answered_) {
             answered_ = true;
             answer_(*dialog);

@@ -250,10 +250,7 @@ std::string NativeShownText(TControl* control)
     return shown;
 }
 
-bool NativeIsChildOf(TControl* control, TWinControl* parent)
-{
-    return GetParent(Window(control)) == Window(parent);
-}
+bool NativeIsChildOf(TControl* control, TWinControl* parent) { return GetParent(Window(control)) == Window(parent); }
 
 bool NativeIsDefaultButton(TButton* button)
 {

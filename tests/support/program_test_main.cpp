@@ -3,7 +3,4 @@
 #include "app/OrdinexModules.h"
 #include "tests/support/testmain.h"
 
-int main(int argc, char** argv)
-{
-    return RunTestsInApplication(argc, argv, OrdinexModules());
-}
+int main(int argc, char** argv) { return RunTestsInApplication(argc, argv, OrdinexModules()); }

@@ -50,8 +50,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 }
 
 // Forks and runs `program` with standard output and error on `out` and `err`.
-pid_t Launch(const std::string& program, const std::vector<std::string>& args,
-             const TProgramOptions& options, int out, int err)
+pid_t Launch(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options, int out,
+             int err)
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -72,8 +72,8 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
             _exit(126);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0)
             _exit(126);
-        if (options.asUser && (setgroups(0, nullptr) != 0 || setgid(*options.asUser) != 0 ||
-                               setuid(*options.asUser) != 0))
+        if (options.asUser &&
+            (setgroups(0, nullptr) != 0 || setgid(*options.asUser) != 0 || setuid(*options.asUser) != 0))
             _exit(126);
         // Ending signals act as at a terminal, whatever this process was given.
         sigset_t none;
@@ -91,8 +91,7 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
 
 } // namespace
 
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const TProgramOptions& options)
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
 {
     const int out = memfd_create("stdout", MFD_CLOEXEC), err = memfd_create("stderr", MFD_CLOEXEC);
     if (out < 0 || err < 0)
@@ -108,8 +107,7 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     return run;
 }
 
-pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
-                   const TProgramOptions& options)
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
 {
     const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t child = Launch(program, args, options, nothing, nothing);

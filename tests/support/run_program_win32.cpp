@@ -39,8 +39,9 @@ public:
         if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"out", 0, name))
             throw std::runtime_error("no temporary file for a program's output");
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        handle_ = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        handle_ = CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle_ == INVALID_HANDLE_VALUE)
             throw std::runtime_error("cannot open a temporary file for a program's output");
     }
@@ -80,15 +81,14 @@ std::map<pid_t, HANDLE> started;
 
 } // namespace
 
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const TProgramOptions& options)
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
 {
     std::wstring line = CommandLine(program, args);
     TCapture out, err;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const std::wstring inputName = options.input.empty() ? L"NUL" : WideOf(options.input);
     const HANDLE input = CreateFileW(inputName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                       OPEN_EXISTING, 0, nullptr);
+                                     OPEN_EXISTING, 0, nullptr);
     if (input == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open " + options.input + " for a program's input");
     STARTUPINFOW startup{};
@@ -139,10 +139,7 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
     return id;
 }
 
-void EndProgram(pid_t child)
-{
-    TerminateProcess(started.at(child), 9);
-}
+void EndProgram(pid_t child) { TerminateProcess(started.at(child), 9); }
 
 int WaitForProgram(pid_t child)
 {

@@ -6,10 +6,7 @@
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string Utf8Of(const fs::path& path)
 {
@@ -38,15 +35,9 @@ TTempDir::~TTempDir()
     fs::remove_all(PathOf(path_), ignored);
 }
 
-bool Exists(const std::string& path)
-{
-    return fs::exists(fs::symlink_status(PathOf(path)));
-}
+bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(PathOf(path))); }
 
-std::string Fixture(const std::string& name)
-{
-    return ReadFile(std::string(ORDINEX_FIXTURES) + '/' + name);
-}
+std::string Fixture(const std::string& name) { return ReadFile(std::string(ORDINEX_FIXTURES) + '/' + name); }
 
 std::string LargeCatalogue(std::size_t bytes)
 {

@@ -53,8 +53,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder);
 std::string Listing(const std::map<std::string, std::string>& snapshot);
 
 // The message of the error of type E that `run` raises; a failure if none.
-template <class E>
-std::string MessageOf(const std::function<void()>& run)
+template <class E> std::string MessageOf(const std::function<void()>& run)
 {
     try {
         run();

@@ -32,12 +32,11 @@ extern "C" {
    *pressedButton when that is not NULL. S_OK when shown; E_INVALIDARG for
    unknown button flags, a named icon or an unknown owner; E_FAIL when there
    is no application to show it on. */
-HRESULT WINAPI TaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle,
-                   const char16_t* mainInstruction, const char16_t* content, int commonButtons,
-                   const char16_t* icon, int* pressedButton);
+HRESULT WINAPI TaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle, const char16_t* mainInstruction,
+                          const char16_t* content, int commonButtons, const char16_t* icon, int* pressedButton);
 
 typedef HRESULT(WINAPI* TTaskDialog)(HWND, HINSTANCE, const char16_t*, const char16_t*, const char16_t*, int,
-                               const char16_t*, int*);
+                                     const char16_t*, int*);
 
 #ifdef __cplusplus
 }

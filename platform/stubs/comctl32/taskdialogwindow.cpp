@@ -80,12 +80,14 @@ TTaskDialogWindow::TTaskDialogWindow(QWidget* owner, const TTaskDialogContent& w
 
 void TTaskDialogWindow::addButtons(int flags)
 {
-    if (flags == 0) flags = TDCBF_OK_BUTTON;
+    if (flags == 0)
+        flags = TDCBF_OK_BUTTON;
     auto* row = new QHBoxLayout;
     row->addStretch();
     bool first = true;
     for (const TCommonButton& b : commonButtons) {
-        if ((flags & b.flag) == 0) continue;
+        if ((flags & b.flag) == 0)
+            continue;
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.name));
         int id = b.id;
@@ -96,12 +98,14 @@ void TTaskDialogWindow::addButtons(int flags)
             button->setFocus();
             first = false;
         }
-        if (b.id == IDCANCEL || (b.id == IDCLOSE && escapeResult_ == 0)) escapeResult_ = b.id;
+        if (b.id == IDCANCEL || (b.id == IDCLOSE && escapeResult_ == 0))
+            escapeResult_ = b.id;
     }
     static_cast<QBoxLayout*>(layout())->addLayout(row);
 }
 
 void TTaskDialogWindow::reject()
 {
-    if (escapeResult_ != 0) done(escapeResult_);
+    if (escapeResult_ != 0)
+        done(escapeResult_);
 }

@@ -11,8 +11,8 @@ struct TTaskDialogContent {
     QString windowTitle;
     QString mainInstruction; // shown only when not empty
     QString content;
-    int commonButtons = 0;   // TDCBF_* flags; none shows OK
-    QIcon icon;              // null: no icon
+    int commonButtons = 0; // TDCBF_* flags; none shows OK
+    QIcon icon;            // null: no icon
 };
 
 class TTaskDialogWindow : public QDialog {

@@ -11,14 +11,16 @@
 static int KernelIs64Bit(void)
 {
     struct utsname names;
-    if (uname(&names) != 0) return 0;
+    if (uname(&names) != 0)
+        return 0;
     return strstr(names.machine, "64") != NULL || strcmp(names.machine, "s390x") == 0;
 }
 
 EXPORT BOOL IsWow64Process(HANDLE process, BOOL* wow64Process)
 {
     (void)process; /* only the calling process is ever asked about */
-    if (wow64Process == NULL) return FALSE;
+    if (wow64Process == NULL)
+        return FALSE;
     *wow64Process = sizeof(void*) == 4 && KernelIs64Bit() ? TRUE : FALSE;
     return TRUE;
 }
@@ -31,7 +33,8 @@ EXPORT BOOLEAN Wow64EnableWow64FsRedirection(BOOLEAN enable)
 
 EXPORT BOOL Wow64DisableWow64FsRedirection(PVOID* oldValue)
 {
-    if (oldValue == NULL) return FALSE;
+    if (oldValue == NULL)
+        return FALSE;
     *oldValue = NULL;
     return TRUE;
 }

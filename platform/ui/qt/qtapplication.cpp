@@ -34,8 +34,8 @@ void RegisterWindowFonts()
 {
     QStringList registered;
     for (const char* file : kWindowFontFiles) {
-        const int id = QFontDatabase::addApplicationFont(
-            QString::fromUtf8(kWineFonts) + QLatin1Char('/') + QString::fromUtf8(file));
+        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(kWineFonts) + QLatin1Char('/') +
+                                                         QString::fromUtf8(file));
         if (id >= 0)
             registered += QFontDatabase::applicationFontFamilies(id);
     }

@@ -38,12 +38,30 @@ namespace {
 
 // The desktop palette's role for each system colour index (clScrollBar = 0 ... clInfoBk = 24).
 constexpr QPalette::ColorRole kSystemRoles[] = {
-    QPalette::Button,        QPalette::Window,        QPalette::Highlight,     QPalette::Window,
-    QPalette::Window,        QPalette::Base,          QPalette::Shadow,        QPalette::WindowText,
-    QPalette::WindowText,    QPalette::HighlightedText, QPalette::Window,      QPalette::Window,
-    QPalette::Dark,          QPalette::Highlight,     QPalette::HighlightedText, QPalette::Window,
-    QPalette::Dark,          QPalette::PlaceholderText, QPalette::ButtonText, QPalette::WindowText,
-    QPalette::Light,         QPalette::Shadow,        QPalette::Midlight,      QPalette::ToolTipText,
+    QPalette::Button,
+    QPalette::Window,
+    QPalette::Highlight,
+    QPalette::Window,
+    QPalette::Window,
+    QPalette::Base,
+    QPalette::Shadow,
+    QPalette::WindowText,
+    QPalette::WindowText,
+    QPalette::HighlightedText,
+    QPalette::Window,
+    QPalette::Window,
+    QPalette::Dark,
+    QPalette::Highlight,
+    QPalette::HighlightedText,
+    QPalette::Window,
+    QPalette::Dark,
+    QPalette::PlaceholderText,
+    QPalette::ButtonText,
+    QPalette::WindowText,
+    QPalette::Light,
+    QPalette::Shadow,
+    QPalette::Midlight,
+    QPalette::ToolTipText,
     QPalette::ToolTipBase,
 };
 
@@ -85,10 +103,7 @@ TQtEventHook::TQtEventHook(QWidget* widget, std::function<bool(QEvent*)> handler
     widget->installEventFilter(this);
 }
 
-bool TQtEventHook::eventFilter(QObject* watched, QEvent* event)
-{
-    return watched == parent() && handler_(event);
-}
+bool TQtEventHook::eventFilter(QObject* watched, QEvent* event) { return watched == parent() && handler_(event); }
 
 namespace {
 
@@ -96,8 +111,7 @@ class TQtContainer final : public TQtControl<TWSControl, QWidget> {
 public:
     TQtContainer(TWSControl* parent, TWSControlEvents& events)
         : TQtControl(new QWidget(WidgetOf(parent)), events, QPalette::WindowText, QPalette::Window, true)
-    {
-    }
+    {}
     void SetText(const std::string&) override {} // a container shows no text
     // Not reached by Tab, but SetFocus and accelerators may still give it the focus.
     void SetTabStop(bool tabStop) override { QtWidget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }

@@ -48,8 +48,7 @@ private:
 // The operations every control shares, on a widget of type W implementing Interface.
 // TextRole and BackRole are the palette roles the font colour and Color go to; Fill
 // paints the background (containers and windows), others let their parent show through.
-template <class Interface, class W>
-class TQtControl : public Interface, public TQtNative {
+template <class Interface, class W> class TQtControl : public Interface, public TQtNative {
 public:
     TQtControl(W* widget, TWSControlEvents& events, QPalette::ColorRole textRole, QPalette::ColorRole backRole,
                bool fill)

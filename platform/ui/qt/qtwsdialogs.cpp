@@ -135,9 +135,10 @@ public:
             for (const QString& name : selectedFiles()) {
                 QFileInfo info(name);
                 if (!info.isDir() && !info.absoluteDir().exists()) {
-                    QMessageBox::warning(this, windowTitle(),
-                                         QFileDialog::tr("%1\nPath does not exist.\nPlease verify the correct path was given.")
-                                             .arg(QDir::toNativeSeparators(info.absolutePath())));
+                    QMessageBox::warning(
+                        this, windowTitle(),
+                        QFileDialog::tr("%1\nPath does not exist.\nPlease verify the correct path was given.")
+                            .arg(QDir::toNativeSeparators(info.absolutePath())));
                     return;
                 }
             }
@@ -179,7 +180,8 @@ public:
         box.setWindowTitle(ToQString(request.Caption));
         box.setTextFormat(Qt::PlainText); // a message is never markup
         // Within what QMessageBox lets its text take of the screen before it wraps.
-        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
+        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                           : QRect();
         const int maxWidth = std::max(200, std::min(screen.width() - 480, 500));
         box.setText(BreakLongWords(ToQString(request.Text), QFontMetrics(box.font()), maxWidth));
         box.setIcon(IconFor(request.Type));

@@ -69,7 +69,8 @@ public:
         : TQtControl(new QPushButton(WidgetOf(parent)), events, QPalette::ButtonText, QPalette::Button, false)
     {
         QtWidget()->setAutoDefault(false);
-        QObject::connect(QtWidget(), &QPushButton::clicked, QtWidget(), [this] { Deliver([this] { events_.WSClicked(); }); });
+        QObject::connect(QtWidget(), &QPushButton::clicked, QtWidget(),
+                         [this] { Deliver([this] { events_.WSClicked(); }); });
     }
     void SetText(const std::string& text) override
     {
@@ -116,9 +117,8 @@ public:
         : TQtControl(new QLineEdit(WidgetOf(parent)), events, QPalette::Text, QPalette::Base, false)
     {
         QtWidget()->setValidator(new TFirstLineValidator(QtWidget()));
-        QObject::connect(QtWidget(), &QLineEdit::textEdited, QtWidget(), [this](const QString& text) {
-            Deliver([&] { events_.WSTextEdited(FromQString(text)); });
-        });
+        QObject::connect(QtWidget(), &QLineEdit::textEdited, QtWidget(),
+                         [this](const QString& text) { Deliver([&] { events_.WSTextEdited(FromQString(text)); }); });
     }
     void SetText(const std::string& text) override
     {

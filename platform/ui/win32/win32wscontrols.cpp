@@ -23,11 +23,10 @@ COLORREF ToColorRef(TColor color)
 
 HFONT CreateNativeFont(const TWSFont& font)
 {
-    HFONT result = CreateFontW(font.Height, 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL,
-                               font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
-                               font.Style.Contains(fsStrikeOut), static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               Wide(font.Name).c_str());
+    HFONT result = CreateFontW(
+        font.Height, 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
+        font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut), static_cast<BYTE>(font.Charset),
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
     if (!result)
         throw Exception("Cannot create the font \"" + font.Name + "\"");
     return result;
@@ -112,8 +111,8 @@ const wchar_t* Win32WindowClass()
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         // The program's icon, where the executable has one.
         windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                          GetSystemMetrics(SM_CXICON),
-                                                          GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+                                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                          LR_DEFAULTCOLOR));
         windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                                             GetSystemMetrics(SM_CXSMICON),
                                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
@@ -132,8 +131,7 @@ class TWin32Container final : public TWin32Control<TWSControl> {
 public:
     TWin32Container(TWSControl* parent, TWSControlEvents& events) : TWin32Control(events)
     {
-        Create(Win32WindowClass(), WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
-               HandleOf(parent));
+        Create(Win32WindowClass(), WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, HandleOf(parent));
     }
     void SetText(const std::string&) override {} // a container shows no text
 

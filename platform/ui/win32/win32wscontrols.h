@@ -55,8 +55,7 @@ const wchar_t* Win32WindowClass();
 // The operations every control shares, for a native implementing Interface. Fill: the
 // control paints its own background in Color (containers and windows); the others
 // paint theirs in Color through WM_CTLCOLOR*.
-template <class Interface>
-class TWin32Control : public Interface, public TWin32Native {
+template <class Interface> class TWin32Control : public Interface, public TWin32Native {
 public:
     explicit TWin32Control(TWSControlEvents& events) : events_(events) {}
     ~TWin32Control() override

@@ -193,8 +193,8 @@ void LayOut(HWND dialog, TOwnDialog& own)
             shown.push_back(static_cast<int>(i));
     int rowWidth = static_cast<int>(shown.size()) * (buttonWidth + buttonGap) - buttonGap;
     int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + margin) + margin;
-    int buttonsTop =
-        std::max(margin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : iconRow) + margin;
+    int buttonsTop = std::max(margin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : iconRow) +
+                     margin;
     int left = (clientWidth - rowWidth) / 2;
     HWND first = nullptr, byDefault = nullptr;
     for (int index : shown) {
@@ -331,8 +331,8 @@ public:
                 continue;
             UINT flags = set.Flags | IconFlagsFor(request.Type) | (wanted.Contains(mbHelp) ? MB_HELP : 0) |
                          DefaultButtonFlag(set, request);
-            int pressed = MessageBoxW(owner, BreakLongWords(Wide(request.Text)).c_str(),
-                                      Wide(request.Caption).c_str(), flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+            int pressed = MessageBoxW(owner, BreakLongWords(Wide(request.Text)).c_str(), Wide(request.Caption).c_str(),
+                                      flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
             if (pressed == 0)
                 throw Exception("Cannot show the message box: " + std::to_string(GetLastError()));
             // Esc in a box without Cancel (MB_OK) gives IDOK on Windows, IDCANCEL under Wine.

@@ -43,13 +43,13 @@ protected:
 class TWSControl {
 public:
     virtual ~TWSControl() = default;
-    virtual void SetBounds(const TWSRect& bounds) = 0;  // within the parent's client area
-    virtual void SetVisible(bool visible) = 0;          // shown when its parent is
+    virtual void SetBounds(const TWSRect& bounds) = 0; // within the parent's client area
+    virtual void SetVisible(bool visible) = 0;         // shown when its parent is
     virtual void SetEnabled(bool enabled) = 0;
-    virtual void SetText(const std::string& text) = 0;  // caption, or an edit's text
+    virtual void SetText(const std::string& text) = 0; // caption, or an edit's text
     virtual void SetFont(const TWSFont& font) = 0;
-    virtual void SetColor(TColor color) = 0;            // the background
-    virtual void SetTabStop(bool tabStop) = 0;          // reached by Tab, or only by clicks and SetFocus
+    virtual void SetColor(TColor color) = 0;   // the background
+    virtual void SetTabStop(bool tabStop) = 0; // reached by Tab, or only by clicks and SetFocus
     virtual void SetFocus(TWSFocusReason reason) = 0;
     virtual bool Focused() const = 0;
     virtual void SetAccessibleName(const std::string& name) = 0; // what assistive technology reads

@@ -3,8 +3,7 @@
 // procedure). The layer reports its handlers' errors itself; this only keeps anything
 // that still escapes out of the toolkit's dispatch.
 
-template <class F>
-void Deliver(F&& call) noexcept
+template <class F> void Deliver(F&& call) noexcept
 {
     try {
         call();

@@ -55,7 +55,7 @@ using TFontStyles = TSet<TFontStyle>;
 struct TWSFont {
     std::string Name = "Tahoma";
     int Height = -11;
-    int Charset = 1; // DEFAULT_CHARSET
+    int Charset = 1;               // DEFAULT_CHARSET
     TColor Color = SystemColor(8); // clWindowText
     TFontStyles Style;
 };
@@ -71,15 +71,13 @@ constexpr bool FixedSizeBorder(TBorderStyle style) { return style != bsSizeable 
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
-enum TMsgDlgBtn {
-    mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp
-};
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 // Modal results.
 using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+                       mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
 // The buttons a message box shows, in the order it shows them, with their captions and
 // the modal result each gives (Help gives none: the box stays).
@@ -89,11 +87,16 @@ struct TMsgDlgButtonSpec {
     TModalResult Result;
 };
 inline constexpr TMsgDlgButtonSpec MsgDlgButtonSpecs[] = {
-    {mbYes, "&Yes", mrYes},           {mbNo, "&No", mrNo},
-    {mbOK, "OK", mrOk},               {mbCancel, "Cancel", mrCancel},
-    {mbAbort, "&Abort", mrAbort},     {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore},  {mbAll, "&All", mrAll},
-    {mbNoToAll, "N&o to All", mrNoToAll}, {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
     {mbHelp, "&Help", mrNone},
 };
 
@@ -112,10 +115,27 @@ struct TMessageBoxRequest {
 // ---- file dialogs ----------------------------------------------------------------------
 
 enum TOpenOption {
-    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
-    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
-    ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
-    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent,
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofNoChangeDir,
+    ofShowHelp,
+    ofNoValidate,
+    ofAllowMultiSelect,
+    ofExtensionDifferent,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofShareAware,
+    ofNoReadOnlyReturn,
+    ofNoTestFileCreate,
+    ofNoNetworkButton,
+    ofNoLongNames,
+    ofOldStyleDialog,
+    ofNoDereferenceLinks,
+    ofEnableIncludeNotify,
+    ofEnableSizing,
+    ofDontAddToRecent,
     ofForceShowHidden
 };
 using TOpenOptions = TSet<TOpenOption>;

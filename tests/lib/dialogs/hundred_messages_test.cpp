@@ -30,7 +30,8 @@ TEST(RealTaskDialog, AHundredMessagesInARow)
         // Whatever the dialog left queued would now run code of a released library.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets()) ASSERT_NE(w->objectName(), "TaskDialog") << i;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            ASSERT_NE(w->objectName(), "TaskDialog") << i;
     }
     EXPECT_EQ(answered, 100);
 }

@@ -33,7 +33,8 @@ int answerButton = IDOK;
 
 std::optional<std::u16string> CopyOf(const char16_t* text)
 {
-    if (text == nullptr) return std::nullopt;
+    if (text == nullptr)
+        return std::nullopt;
     return std::u16string(text);
 }
 
@@ -46,7 +47,8 @@ RecordTaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle, co
     calls.push_back({owner, instance, CopyOf(windowTitle), CopyOf(mainInstruction), CopyOf(content), commonButtons,
                      reinterpret_cast<std::uintptr_t>(icon), pressedButton != nullptr,
                      QMXTaskDialogLibrary != nullptr && IsLoaded(recordingFolder + "/comctl32.so")});
-    if (pressedButton != nullptr && answerResult == S_OK) *pressedButton = answerButton;
+    if (pressedButton != nullptr && answerResult == S_OK)
+        *pressedButton = answerButton;
     return answerResult;
 }
 
@@ -77,7 +79,8 @@ protected:
     {
         EXPECT_EQ(calls.size(), 1u);
         EXPECT_TRUE(classic_.empty());
-        if (calls.empty()) calls.push_back({});
+        if (calls.empty())
+            calls.push_back({});
         return calls.back();
     }
 
@@ -113,8 +116,10 @@ TEST_F(TaskDialogPath, TitleAndIconByType)
         std::uintptr_t icon;
     };
     const TCase cases[] = {
-        {mtWarning, u"Warning", TD_WARNING_ICON},     {mtError, u"Error", TD_ERROR_ICON},
-        {mtInformation, u"Information", TD_INFORMATION_ICON}, {mtConfirmation, u"Confirm", IDI_QUESTION},
+        {mtWarning, u"Warning", TD_WARNING_ICON},
+        {mtError, u"Error", TD_ERROR_ICON},
+        {mtInformation, u"Information", TD_INFORMATION_ICON},
+        {mtConfirmation, u"Confirm", IDI_QUESTION},
         {mtCustom, u"Ordinex Test", 0},
     };
     for (const TCase& c : cases) {
@@ -175,7 +180,8 @@ TEST_F(TaskDialogPath, TaskMessage)
 {
     ASSERT_TRUE(QMXLoadTaskDialog());
     answerButton = IDCLOSE;
-    EXPECT_EQ(QMXTaskMessage("", "Größe €", "a\r\nb \xF0\x9F\x98\x80 \xFF\xC3", TDCBF_CLOSE_BUTTON, IDI_QUESTION), IDCLOSE);
+    EXPECT_EQ(QMXTaskMessage("", "Größe €", "a\r\nb \xF0\x9F\x98\x80 \xFF\xC3", TDCBF_CLOSE_BUTTON, IDI_QUESTION),
+              IDCLOSE);
     const TTaskDialogCall& call = OnlyCall();
     EXPECT_EQ(call.title, u"Ordinex Test") << "an empty title is the application title";
     EXPECT_EQ(call.instruction, u"Größe €");

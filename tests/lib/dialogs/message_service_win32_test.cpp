@@ -31,8 +31,7 @@ public:
                   CloseActiveModalWindow();
               }
           })
-    {
-    }
+    {}
     std::vector<TShownWhile> Shown;
 
 private:

@@ -1,4 +1,2 @@
 /* The common controls of a system before Vista: no TaskDialog. */
-__attribute__((visibility("default"))) void InitCommonControls(void)
-{
-}
+__attribute__((visibility("default"))) void InitCommonControls(void) {}

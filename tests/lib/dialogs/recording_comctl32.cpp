@@ -12,6 +12,5 @@ extern "C" __attribute__((visibility("default"))) HRESULT
 TaskDialog(HWND owner, HINSTANCE instance, const char16_t* windowTitle, const char16_t* mainInstruction,
            const char16_t* content, int commonButtons, const char16_t* icon, int* pressedButton)
 {
-    return RecordTaskDialog(owner, instance, windowTitle, mainInstruction, content, commonButtons, icon,
-                            pressedButton);
+    return RecordTaskDialog(owner, instance, windowTitle, mainInstruction, content, commonButtons, icon, pressedButton);
 }

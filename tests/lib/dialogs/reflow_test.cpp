@@ -13,11 +13,11 @@ TEST(ReflowMessageText, FromVistaOn)
         {"line one\r\nline two\r\n\r\nline three", "line one line two\r\n\r\nline three"},
         {"a \r\nb", "a b"},
         {"a\r\n b", "a b"},
-        {"a \r\n b", "a  b"},          // only the space after the break is taken in
+        {"a \r\n b", "a  b"},              // only the space after the break is taken in
         {"a\r\n\r\n\r\nb", "a\r\n\r\n b"}, // the odd break of three becomes a space
         {"a\r\n\r\n\r\n\r\nb", "a\r\n\r\n\r\n\r\nb"},
-        {"a\rb", "a\r\n\r\nb"},         // a lone CR is a paragraph break
-        {"a\nb", "a\nb"},               // a lone LF is left alone
+        {"a\rb", "a\r\n\r\nb"}, // a lone CR is a paragraph break
+        {"a\nb", "a\nb"},       // a lone LF is left alone
         {"a\n\rb", "a\n\r\n\r\nb"},
         {"\r\nstart and end\r\n", " start and end "},
         {"a\r\n\r\nb\r\nc\r\n\r\n", "a\r\n\r\nb c\r\n\r\n"},
@@ -50,14 +50,18 @@ TEST(ReflowMessageText, ReflowingTwiceEqualsReflowingOnce)
         std::vector<int> digits(length, 0);
         for (bool more = true; more;) {
             std::string text;
-            for (int d : digits) text.push_back(alphabet[d]);
+            for (int d : digits)
+                text.push_back(alphabet[d]);
             std::string once = QMXReflowMessageText(text);
-            if (QMXReflowMessageText(once) != once && smallestFailure.empty()) smallestFailure = text;
+            if (QMXReflowMessageText(once) != once && smallestFailure.empty())
+                smallestFailure = text;
             ++checked;
             more = false;
             for (std::size_t i = 0; i < length && !more; ++i) {
-                if (++digits[i] < 4) more = true;
-                else digits[i] = 0;
+                if (++digits[i] < 4)
+                    more = true;
+                else
+                    digits[i] = 0;
             }
         }
     }

@@ -6,10 +6,7 @@
 
 namespace fs = std::filesystem;
 
-TScratchFolder::TScratchFolder()
-{
-    path_ = fs::canonical(dir_.Path()).string();
-}
+TScratchFolder::TScratchFolder() { path_ = fs::canonical(dir_.Path()).string(); }
 
 std::string TScratchFolder::MakeFolder(const std::string& name) const
 {

@@ -5,7 +5,6 @@
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
 
-
 #include <gtest/gtest.h>
 
 #include <string>

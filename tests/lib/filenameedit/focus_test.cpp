@@ -40,15 +40,13 @@ TEST_F(FocusTest, EnteringAFieldGoesToItsEditUnlessTheButtonTookTheFocus)
         std::function<TWinControl*()> expected;
     } cases[] = {
         {"Tab forwards", [&] { return form_->edBefore; }, [] { PressKey(vkTab); }, [&] { return fe->edFilename; }},
-        {"Shift+Tab backwards", [&] { return form_->feOutput->edFilename; },
-         [] { PressKey(vkTab, {ssShift}); }, [&] { return fe->pbBrowse; }},
-        {"a click on the button", [&] { return form_->edBefore; },
-         [&] { ClickOn(fe->pbBrowse); },
+        {"Shift+Tab backwards", [&] { return form_->feOutput->edFilename; }, [] { PressKey(vkTab, {ssShift}); },
+         [&] { return fe->pbBrowse; }},
+        {"a click on the button", [&] { return form_->edBefore; }, [&] { ClickOn(fe->pbBrowse); },
          [&] { return fe->pbBrowse; }},
         {"the label's accelerator", [&] { return form_->pbAfter; }, [] { PressKey('I', {ssAlt}); },
          [&] { return fe->edFilename; }},
-        {"focusing the field", [&] { return form_->pbAfter; }, [&] { fe->SetFocus(); },
-         [&] { return fe->edFilename; }},
+        {"focusing the field", [&] { return form_->pbAfter; }, [&] { fe->SetFocus(); }, [&] { return fe->edFilename; }},
     };
     TDialogAnswers answers([](TOpenDialog&) { return false; }); // the click browses
     // A field that is a tab stop itself takes the focus first and hands it on.

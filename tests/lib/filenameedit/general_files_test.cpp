@@ -84,8 +84,12 @@ TEST(DirectoryExists, AsksTheFileSystem)
         std::string path;
         bool exists;
     } cases[] = {
-        {folder, true},           {folder + "/", true},       {scratch.Sub("link"), true},
-        {scratch.Sub("file.txt"), false}, {scratch.Sub("missing"), false}, {"", false},
+        {folder, true},
+        {folder + "/", true},
+        {scratch.Sub("link"), true},
+        {scratch.Sub("file.txt"), false},
+        {scratch.Sub("missing"), false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;
@@ -165,8 +169,7 @@ protected:
         pbGo = Add<TButton>(form_.get());
     }
 
-    template <class T>
-    T* Add(TWinControl* parent)
+    template <class T> T* Add(TWinControl* parent)
     {
         T* control = Create<T>(form_.get());
         control->SetParent(parent);
@@ -228,8 +231,8 @@ TEST_F(ControlEnabling, AFormStaysEnabledWhileEverythingInItIsDisabled)
 {
     QMXSetControlEnabled(form_.get(), false, true);
     EXPECT_TRUE(form_->GetEnabled());
-    for (TControl* control : std::initializer_list<TControl*>{edOne, edTwo, lbOne, lbTwo, panel, edInner, lbInner,
-                                                              lbPanel, pbGo})
+    for (TControl* control :
+         std::initializer_list<TControl*>{edOne, edTwo, lbOne, lbTwo, panel, edInner, lbInner, lbPanel, pbGo})
         EXPECT_FALSE(control->GetEnabled()) << control->ClassName();
     for (TEdit* edit : {edOne, edTwo, edInner})
         EXPECT_EQ(edit->GetColor(), clBtnFace);

@@ -40,13 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         TVersionCase{0, 6, 0, wvWin95}, TVersionCase{3, 10, 1, wvWinMe}),
     [](const testing::TestParamInfo<TVersionCase>& info) {
         const TVersionCase& c = info.param;
-        return "Platform" + std::to_string(c.platform) + "_" + std::to_string(c.major) + "_" +
-               std::to_string(c.minor);
+        return "Platform" + std::to_string(c.platform) + "_" + std::to_string(c.major) + "_" + std::to_string(c.minor);
     });
 
 TEST(WindowsVersion, DisplayNames)
 {
-    const std::array<std::string, 8> expected = {"Windows 95", "Windows 98", "Windows Me", "Windows NT",
+    const std::array<std::string, 8> expected = {"Windows 95",   "Windows 98", "Windows Me",   "Windows NT",
                                                  "Windows 2000", "Windows XP", "Windows 2003", "Windows Vista"};
     EXPECT_EQ(QMXWindowsVersionNames, expected);
     EXPECT_EQ(QMXWindowsVersionNames[wvWinXP], "Windows XP");

@@ -83,8 +83,7 @@ protected:
 };
 
 // The message of the template error that creating a T raises.
-template <class T>
-std::string CreationError(TComponent* owner)
+template <class T> std::string CreationError(TComponent* owner)
 {
     try {
         Create<T>(owner);
@@ -108,8 +107,8 @@ TEST_F(TemplatesTest, BaseTemplateFirstThenDerivedOverrides)
     auto* form = Create<TTestDerivedForm>(owner_.get());
 
     EXPECT_EQ(form->GetName(), "DerivedForm");
-    EXPECT_EQ(form->GetCount(), 2);               // overridden
-    EXPECT_EQ(form->GetText(), "base");           // inherited, not overridden
+    EXPECT_EQ(form->GetCount(), 2);     // overridden
+    EXPECT_EQ(form->GetText(), "base"); // inherited, not overridden
     EXPECT_TRUE(form->Flag);
     EXPECT_EQ(form->Caption, "from base");
     EXPECT_THAT(LogStartingWith("set TestForm.Count"), ElementsAre("set TestForm.Count=1"));
@@ -246,17 +245,21 @@ const BadCase kBadCases[] = {
     {"unknown component reference",
      "inherited DerivedForm: TTestDerivedForm\n  object Item2: TTestItem\n    Buddy = Item9\n  end\nend\n",
      "TTestDerivedForm.tmpl(3): unknown component Item9"},
-    {"inherited child that does not exist", "inherited DerivedForm: TTestDerivedForm\n  inherited Item7: TTestItem\n  end\nend\n",
+    {"inherited child that does not exist",
+     "inherited DerivedForm: TTestDerivedForm\n  inherited Item7: TTestItem\n  end\nend\n",
      "TTestDerivedForm.tmpl(2): no inherited component named Item7"},
-    {"inherited child of another class", "inherited DerivedForm: TTestDerivedForm\n  inherited Item1: TTestPanel\n  end\nend\n",
+    {"inherited child of another class",
+     "inherited DerivedForm: TTestDerivedForm\n  inherited Item1: TTestPanel\n  end\nend\n",
      "TTestDerivedForm.tmpl(2): Item1 is a TTestItem, not a TTestPanel"},
     {"second child of one name", "inherited DerivedForm: TTestDerivedForm\n  object Item1: TTestItem\n  end\nend\n",
      "TTestDerivedForm.tmpl(2): a component named Item1 already exists"},
-    {"child of the wrong class for its field", "inherited DerivedForm: TTestDerivedForm\n  object Extra: TTestItem\n  end\nend\n",
+    {"child of the wrong class for its field",
+     "inherited DerivedForm: TTestDerivedForm\n  object Extra: TTestItem\n  end\nend\n",
      "TTestDerivedForm.tmpl(2): field Extra holds a TTestPanel, not a TTestItem"},
     {"template of another class", "object TestForm: TTestForm\nend\n",
      "TTestDerivedForm.tmpl(1): the template of TTestDerivedForm describes TTestForm"},
-    {"invalid component name", "inherited DerivedForm: TTestDerivedForm\n  object Item2: TTestItem\n    Name = 'no way'\n  end\nend\n",
+    {"invalid component name",
+     "inherited DerivedForm: TTestDerivedForm\n  object Item2: TTestItem\n    Name = 'no way'\n  end\nend\n",
      "TTestDerivedForm.tmpl(3): component name \"no way\" is not valid"},
 };
 

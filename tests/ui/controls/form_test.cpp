@@ -44,8 +44,8 @@ TEST_F(FormTest, FirstShownWhereItsPositionSays)
     };
     const Case cases[] = {
         {"no position of its own: the base form's centred one", "ClientWidth = 300\nClientHeight = 100\n", true, 0, 0},
-        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", false,
-         10, 20},
+        {"designed", "Position = poDesigned\nLeft = 10\nTop = 20\nClientWidth = 300\nClientHeight = 100\n", false, 10,
+         20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

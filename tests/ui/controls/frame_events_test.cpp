@@ -3,7 +3,6 @@
 #include "lib/QMXFrames.h"
 #include "tests/support/controltest.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,13 +3,11 @@
 #include "platform/ui/stdctrls.h"
 #include "tests/support/controltest.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
 
-template <class T>
-T* Child(TWinControl* parent, int left, int top, int width, int height)
+template <class T> T* Child(TWinControl* parent, int left, int top, int width, int height)
 {
     T* control = Create<T>(parent);
     control->SetParent(parent);

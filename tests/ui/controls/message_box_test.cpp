@@ -20,8 +20,7 @@ struct TAnswered {
     TWSRect Bounds;
 };
 
-template <class Show>
-TAnswered ShowAndPress(int key, Show show)
+template <class Show> TAnswered ShowAndPress(int key, Show show)
 {
     TAnswered answered;
     int ticks = 0;

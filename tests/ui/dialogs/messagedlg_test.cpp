@@ -150,9 +150,15 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtonCases[] = {
-    {mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},           {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel}, {mbAbort, "&Abort", mrAbort},  {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},       {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
     {mbYesToAll, "Yes to &All", mrYesToAll},
 };
 
@@ -194,8 +200,6 @@ TEST(MessageDlgShown, HelpDoesNotCloseTheBox)
     EXPECT_EQ(MessageDlg("x", mtInformation, {mbOK, mbHelp}, 0), mrOk);
     EXPECT_EQ(shows, 2);
 }
-
-
 
 // The layer, not the widgetset, picks the button Enter presses and what Esc answers.
 TEST(MessageBoxRequest, DefaultButtonAndEscapeResultAreTheLayers)
@@ -252,7 +256,8 @@ TEST(FitMessageText, ALongLineKeepsItsStartAndEndAndManyLinesTheFirstAndLast)
     std::string many, manyFitted;
     for (int i = 1; i <= 12; ++i)
         many += "line " + std::to_string(i) + (i < 12 ? "\r\n" : "");
-    manyFitted = "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n" + ellipsis + "\r\nline 9\r\nline 10\r\nline 11\r\nline 12";
+    manyFitted = "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n" + ellipsis +
+                 "\r\nline 9\r\nline 10\r\nline 11\r\nline 12";
     std::string wide; // two-byte characters, never cut in two
     for (int i = 0; i < 300; ++i)
         wide += "\u00e4";
@@ -265,7 +270,8 @@ TEST(FitMessageText, ALongLineKeepsItsStartAndEndAndManyLinesTheFirstAndLast)
              std::string(130, 'b')},
         {"ten lines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10"},
         {"twelve lines", many, manyFitted},
-        {"UTF-8", wide, [&] {
+        {"UTF-8", wide,
+         [&] {
              std::string half;
              for (int i = 0; i < 130; ++i)
                  half += "\u00e4";
