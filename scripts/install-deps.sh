@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-wine

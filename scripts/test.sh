@@ -12,6 +12,7 @@ scripts/install-deps.sh
 
 # Quick checks of the sources, before anything is built.
 scripts/check-units.sh
+scripts/check-format.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
