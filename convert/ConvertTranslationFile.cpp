@@ -21,7 +21,7 @@ namespace {
 struct TWritten {
     TByteBuffer text;
     std::unique_ptr<TFileStream> stream;
-    bool textOfOutput = false; // the output's old text: the stream may need it
+    bool textOfOutput = false; // the output's old text, which the stream keeps
 };
 
 TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
@@ -39,8 +39,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // Opened once the input is read and closed: they may be one file.
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
-    written.stream->WritesOver(loaded);
-    written.textOfOutput = loaded.file != TFileIdentity{} && loaded.file == written.stream->Identity();
+    written.textOfOutput = written.stream->WritesOver(loaded);
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     RenumberPlaceholders(written.text.view(), *written.stream, positional);
     return written;

@@ -9,21 +9,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-# The source files whose names end in $1, one a line.
-sources()
-{
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git ls-files --cached --others --exclude-standard -- "*$1" ':!tests/'
-    else
-        find . -path ./tests -prune -o -path './build*' -prune -o -path ./dist -prune -o \
-            -type f -name "*$1" -print | sed 's|^\./||'
-    fi
-}
+# The files outside tests/ whose names end in $1, one a line.
+. scripts/source-files.sh
+sources() { SourceFiles "$1" | grep -v '^tests/' || true; }
 
 mapfile -t units < <(sources .cpp)
 status=0
 while IFS= read -r header; do
-    [ -f "$header" ] || continue # deleted, not yet committed
     stem=${header%.h}
     # Classes and structs the header itself declares (not forward declarations).
     classes=$(sed -nE 's/^(class|struct) +([A-Za-z_][A-Za-z0-9_]*)( +final)? *(:[^;]*)?(\{.*)?$/\2/p' "$header" | sort -u)
@@ -38,7 +30,6 @@ while IFS= read -r header; do
             status=1
             ;;
         esac
-    done < <(for unit in "${units[@]}"; do [ -f "$unit" ] && printf '%s\0' "$unit"; done |
-        xargs -0 grep -HnE "$pattern" || true)
+    done < <(printf '%s\0' "${units[@]}" | xargs -0 grep -HnE "$pattern" || true)
 done < <(sources .h)
 exit "$status"

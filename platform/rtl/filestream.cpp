@@ -163,10 +163,12 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
     }
 }
 
-void TFileStream::WritesOver(const TLoadedText& old)
+bool TFileStream::WritesOver(const TLoadedText& old)
 {
-    if (identity_ != TFileIdentity{} && old.file == identity_ && old.text.size() == previousSize_)
-        previousContent_ = old.text;
+    if (identity_ == TFileIdentity{} || old.file != identity_ || old.text.size() != previousSize_)
+        return false;
+    previousContent_ = old.text;
+    return true;
 }
 
 void TFileStream::FailWrite(int error, bool withReason)

@@ -97,8 +97,9 @@ public:
     // `old` is what its file holds now, read before this stream opened it:
     // if that is this stream's file and it is overwritten in place, the old
     // text is taken from it rather than read again. Its text must stay valid
-    // while the stream is open.
-    void WritesOver(const TLoadedText& old);
+    // while the stream is open. True where the stream keeps it so: the
+    // reader must not free it before then.
+    bool WritesOver(const TLoadedText& old);
 
 private:
     enum class TPlan {
