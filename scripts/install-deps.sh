@@ -13,6 +13,8 @@ packages=(
   appstream
   perl coreutils time
   libacl1-dev libattr1-dev help2man btrfs-progs
+  # The commit hooks' test runs the pre-commit framework and git.
+  pre-commit git
   # The Windows build (scripts/build-windows.sh): the cross compiler, the
   # googletest sources built inside it, and Wine to run its programs.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools googletest
