@@ -20,6 +20,8 @@ class TCallTrace {
 public:
     explicit TCallTrace(const std::string& traceFile);
 
+    // Whether a rename gives `name` a file.
+    bool Renamed(const std::string& name) const { return RenameTo(name) >= 0; }
     // The file that takes `name` by a rename was flushed after its last write
     // (or change of length) and before that rename.
     std::string NewTextFlushedBeforeItsName(const std::string& name) const;

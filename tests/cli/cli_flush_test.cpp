@@ -19,10 +19,10 @@ namespace {
 struct FlushCase {
     const char* name;
     std::vector<std::string> args;
-    std::string expected;             // the fixture the last file named becomes; empty: not looked at
-    std::vector<std::string> renamed; // given their new text by a rename
-    std::string overwritten;          // given a second name, so written in place
-    std::size_t largeInput = 0;       // in.po this large instead of sq.po: the threads that write behind
+    std::string expected;              // the fixture the last file named becomes; empty: not looked at
+    std::vector<std::string> replaced; // given their new text by a rename (see kReplacesMayGoInPlace)
+    std::string overwritten;           // given a second name, so written in place
+    std::size_t largeInput = 0;        // in.po this large instead of sq.po: the threads that write behind
 };
 void PrintTo(const FlushCase& c, std::ostream* os) { *os << c.name; }
 
@@ -49,6 +49,9 @@ TEST_P(CliFlushes, ComeBeforeWhatTheyProtect)
     WriteFile(dir / "b.po", Fixture("he.po"));
     if (!c.overwritten.empty())
         std::filesystem::create_hard_link(PathOf(dir / c.overwritten), PathOf(dir / "second name.po"));
+    std::vector<bool> existed;
+    for (const std::string& name : c.replaced)
+        existed.push_back(Exists(dir / name));
     const std::string trace = record / "calls";
 
     const TProgramRun run = RunProgram(kRecordingProgram, c.args, Recording(dir.Path(), {"ORDINEX_TRACE=" + trace}));
@@ -58,14 +61,21 @@ TEST_P(CliFlushes, ComeBeforeWhatTheyProtect)
     }
 
     const TCallTrace calls(trace);
-    for (const std::string& name : c.renamed) {
+    const auto expectOverwrite = [&](const std::string& name) {
+        EXPECT_EQ(calls.CopyFlushedBeforeOverwrite(name, kFoldersAreFlushed), "") << calls.Listing();
+        EXPECT_EQ(calls.OverwriteFlushed(name), "") << calls.Listing();
+    };
+    for (std::size_t i = 0; i < c.replaced.size(); ++i) {
+        const std::string& name = c.replaced[i];
+        if (existed[i] && kReplacesMayGoInPlace && !calls.Renamed(name)) {
+            expectOverwrite(name);
+            continue;
+        }
         EXPECT_EQ(calls.NewTextFlushedBeforeItsName(name), "") << calls.Listing();
         EXPECT_EQ(calls.NameMadeDurable(name), "") << calls.Listing();
     }
-    if (!c.overwritten.empty()) {
-        EXPECT_EQ(calls.CopyFlushedBeforeOverwrite(c.overwritten, kFoldersAreFlushed), "") << calls.Listing();
-        EXPECT_EQ(calls.OverwriteFlushed(c.overwritten), "") << calls.Listing();
-    }
+    if (!c.overwritten.empty())
+        expectOverwrite(c.overwritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliFlushes, testing::ValuesIn(kFlushCases),

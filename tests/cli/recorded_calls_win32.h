@@ -1,7 +1,9 @@
 #pragma once
 // Put before the file stream's Win32 half (filestream_win32.cpp) in the
 // recording build of ordinex-convert, and only there: the file calls it makes
-// go through recorded_calls_win32.cpp instead of straight to the system.
+// go through recorded_calls_win32.cpp instead of straight to the system. A
+// file call the half starts to make belongs here too, or the tests do not
+// see it.
 
 #include <windows.h>
 

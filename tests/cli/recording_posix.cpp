@@ -5,6 +5,9 @@
 // The command itself, with record_calls.cpp preloaded.
 const std::string kRecordingProgram = ORDINEX_CONVERT_PROGRAM;
 const bool kFoldersAreFlushed = true;
+// A file that cannot be what the old one is goes in place only where the
+// test makes it so (a second name).
+const bool kReplacesMayGoInPlace = false;
 
 TProgramOptions Recording(const std::string& folder, const std::vector<std::string>& settings)
 {
