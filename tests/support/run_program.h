@@ -14,7 +14,7 @@ struct TProgramRun {
 struct TProgramOptions {
     std::string folder;                   // to run in; empty: this process's folder
     std::optional<unsigned> asUser;       // Linux: run as this user id and its own group (needs root)
-    std::vector<std::string> environment; // Linux: NAME=value, added to this process's
+    std::vector<std::string> environment; // NAME=value, added to this process's
     std::string input;                    // file for standard input; empty: none
 };
 

@@ -1,7 +1,10 @@
 #include "tests/support/run_program.h"
 
+#include <cwchar>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -76,6 +79,32 @@ std::wstring CommandLine(const std::string& program, const std::vector<std::stri
     return line;
 }
 
+// This process's environment with `added` (NAME=value) in place of the same
+// names', as CreateProcessW takes it; empty where nothing is added, for the
+// child to inherit this process's own.
+std::wstring EnvironmentBlock(const std::vector<std::string>& added)
+{
+    if (added.empty())
+        return {};
+    std::vector<std::wstring> variables;
+    if (wchar_t* const strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+            variables.emplace_back(entry);
+        FreeEnvironmentStringsW(strings);
+    }
+    for (const std::string& variable : added) {
+        const std::wstring wide = WideOf(variable);
+        const std::wstring name = wide.substr(0, wide.find(L'=') + 1);
+        std::erase_if(variables,
+                      [&](const std::wstring& old) { return _wcsnicmp(old.c_str(), name.c_str(), name.size()) == 0; });
+        variables.push_back(wide);
+    }
+    std::wstring block;
+    for (const std::wstring& variable : variables)
+        block += variable + L'\0';
+    return block + L'\0';
+}
+
 // The programs StartProgram started, until WaitForProgram.
 std::map<pid_t, HANDLE> started;
 
@@ -99,7 +128,10 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     startup.hStdError = err.Handle();
     PROCESS_INFORMATION process{};
     const std::wstring folder = WideOf(options.folder);
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    std::wstring environment = EnvironmentBlock(options.environment);
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                                        environment.empty() ? nullptr : environment.data(),
                                         options.folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     CloseHandle(input);
     TProgramRun run;
@@ -128,7 +160,10 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
     startup.hStdInput = startup.hStdOutput = startup.hStdError = none;
     PROCESS_INFORMATION process{};
     const std::wstring folder = WideOf(options.folder);
-    const BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    std::wstring environment = EnvironmentBlock(options.environment);
+    const BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                     CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                                     environment.empty() ? nullptr : environment.data(),
                                      options.folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     CloseHandle(none);
     if (!made)
