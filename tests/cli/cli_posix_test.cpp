@@ -99,7 +99,6 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
     TTempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     WriteFile(dir / "a.po", kEntry);
-    const std::string usage = RunCommand({"--help"}).out;
     ASSERT_EQ(mkfifo((dir / "fi\nfo").c_str(), 0600), 0);
     for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", ".", "fi\nfo"}) {
         const TProgramRun run = RunProgram(
@@ -108,7 +107,7 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
         EXPECT_EQ(run.exitCode, 2) << name;
         const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
         EXPECT_EQ(run.err,
-                  "ordinex-convert: --in-place converts regular files only, and " + shown + " is not one\n" + usage);
+                  "ordinex-convert: --in-place converts regular files only, and " + shown + " is not one\n" + kTryHelp);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
 }
