@@ -92,7 +92,7 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caInPlace:
         return ConvertInPlace(command.Files, command.Options) ? 0 : 1;
     case TCommandLine::TAction::caCheck:
-        return RunCheck(command.Files, command.Options.positional);
+        return RunCheck(command.Files, command.Options);
     case TCommandLine::TAction::caUsageError:
         break;
     }
