@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   appstream
   perl coreutils time
+  # gettext's msgfmt judges the catalogues converted with --format-flags.
+  gettext
   libacl1-dev libattr1-dev help2man btrfs-progs
   # The Windows build (scripts/build-windows.sh): the cross compiler, the
   # googletest sources built inside it, and Wine to run its programs.

@@ -92,6 +92,61 @@ TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
     }
 }
 
+// gettext's own check judges the converted entries again once they are
+// marked qt-format; marked c-format, %1 reads as a broken C conversion.
+TEST(CliFormatFlags, MsgfmtChecksTheConvertedCatalogue)
+{
+    TTempDir dir;
+    WriteFile(dir / "de.po",
+              "msgid \"\"\n"
+              "msgstr \"\"\n"
+              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+              "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+              "\n"
+              "#: src/copy.c:10\n"
+              "#, c-format\n"
+              "msgid \"Copied %s to %s\"\n"
+              "msgstr \"Nach %2$s kopiert: %1$s\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%d%% done\"\n"
+              "msgstr \"%d%% fertig\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%d file in %s\"\n"
+              "msgid_plural \"%d files in %s\"\n"
+              "msgstr[0] \"%d Datei in %s\"\n"
+              "msgstr[1] \"%d Dateien in %s\"\n"
+              "\n"
+              "#, no-c-format\n"
+              "msgid \"100% sure of %s\"\n"
+              "msgstr \"100% sicher: %s\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%ld bytes\"\n"
+              "msgstr \"%ld Bytes\"\n");
+    const auto msgfmt = [&](const std::string& name) {
+        return RunProgram("/usr/bin/msgfmt", {"--check-format", "-o", "/dev/null", name}, InFolder(dir.Path()));
+    };
+    ASSERT_EQ(msgfmt("de.po").exitCode, 0) << msgfmt("de.po").err;
+    const struct {
+        std::vector<std::string> options;
+        int msgfmtStatus;
+    } cases[] = {
+        {{"--positional"}, 1},
+        {{"--positional", "--format-flags"}, 0},
+        {{"--positional", "--format-flags", "--keep-no-c-format"}, 0},
+        {{"--positional", "--format-flags", "--line-breaks=lf"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"de.po", "out.po"});
+        ASSERT_EQ(RunCommand(args, InFolder(dir.Path())).exitCode, 0);
+        const TProgramRun run = msgfmt("out.po");
+        EXPECT_EQ(run.exitCode, c.msgfmtStatus) << c.options.back() << ": " << run.err;
+    }
+}
+
 // A pipe, a device or a folder given to --in-place is wrong usage: nothing
 // is converted, not even the regular files beside it.
 TEST(CliInPlace, RefusesWhatIsNoRegularFile)

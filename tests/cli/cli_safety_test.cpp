@@ -153,6 +153,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
                                          KillCase{"InPlaceWritingSlowly", true, true, true}),
                          [](const auto& info) { return info.param.name; });
 
+// In place with a backup, killed at moments over the whole run: the old text
+// is always under one of the two names, and the backup is its earlier text or
+// the whole old text, never a part.
+TEST(CliKilledWithBackup, LeavesTheOldTextUnderOneOfTheTwoNames)
+{
+    TTempDir dir;
+    const std::string file = dir / "in.po", backup = dir / "in.po~";
+    const std::string& oldText = BigCatalogue();
+    const std::string earlier = "an earlier backup\n";
+    const TProgramOptions options = Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"});
+    const std::vector<std::string> args = {"--in-place", "--backup", file};
+    const auto reset = [&] {
+        WriteFile(file, oldText);
+        WriteFile(backup, earlier);
+    };
+
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitForProgram(StartProgram(kProgram, args, options)), 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ReadFile(file), BigCatalogueConverted());
+    ASSERT_TRUE(ReadFile(backup) == oldText);
+
+    constexpr int kKills = 24;
+    int backupEarlier = 0, fileNew = 0;
+    for (int i = 0; i < kKills; ++i) {
+        reset();
+        const pid_t child = StartProgram(kProgram, args, options);
+        std::this_thread::sleep_for(whole * i / kKills);
+        kill(child, SIGKILL);
+        WaitForProgram(child);
+
+        const std::string now = ReadFile(file), kept = ReadFile(backup);
+        EXPECT_TRUE(now == oldText || now == BigCatalogueConverted()) << "killed after " << i << "/" << kKills;
+        EXPECT_TRUE(kept == earlier || kept == oldText) << "killed after " << i << "/" << kKills;
+        EXPECT_TRUE(now == oldText || kept == oldText) << "killed after " << i << "/" << kKills;
+        backupEarlier += kept == earlier;
+        fileNew += now == BigCatalogueConverted();
+        for (const std::string& name : {"in.po", "in.po~"})
+            for (const std::string& left : Leftovers(dir.Path(), name))
+                fs::remove(left);
+        ASSERT_EQ(Snapshot(dir.Path()).size(), 2u);
+    }
+    // Kills fell before the backup was made as well as after the new text's rename.
+    EXPECT_GT(backupEarlier, 0);
+    EXPECT_GT(fileNew, 0);
+}
+
 // ---- A system call that fails on the way ----
 
 struct FailureCase {
