@@ -17,7 +17,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // What a line is to the entries: an obsolete entry's lines ("#~ msgid ...")
 // count as the lines they comment out.
-enum class TLineKind { lkComment, lkContext, lkMsgid, lkOther };
+enum class TLineKind {
+    lkComment,
+    lkContext,
+    lkMsgid,
+    lkBody, // msgid_plural, msgstr, msgstr[N]
+    lkOther,
+};
 
 TLineKind KindOf(std::string_view line)
 {
@@ -32,7 +38,9 @@ TLineKind KindOf(std::string_view line)
     }
     if (line.starts_with("msgctxt"))
         return TLineKind::lkContext;
-    if (line.starts_with("msgid") && !line.starts_with("msgid_plural"))
+    if (line.starts_with("msgid_plural") || line.starts_with("msgstr"))
+        return TLineKind::lkBody;
+    if (line.starts_with("msgid"))
         return TLineKind::lkMsgid;
     return TLineKind::lkOther;
 }
@@ -92,11 +100,12 @@ public:
     void Line(TLinePair line)
     {
         const TLineKind kind = KindOf(line.text);
-        if (inBody_ && kind != TLineKind::lkOther) { // the next entry's first line
+        const bool starts = kind == TLineKind::lkComment || kind == TLineKind::lkContext || kind == TLineKind::lkMsgid;
+        if (inBody_ && starts) { // the next entry's first line
             Finish();
             inBody_ = false;
         }
-        inBody_ = inBody_ || kind == TLineKind::lkMsgid;
+        inBody_ = inBody_ || kind == TLineKind::lkMsgid || kind == TLineKind::lkBody;
         entry_.push_back(line);
     }
 
@@ -125,7 +134,7 @@ private:
     TByteBuffer& out_;
     const std::string_view lineBreak_;
     std::vector<TLinePair> entry_;
-    bool inBody_ = false; // the entry's msgid has been read
+    bool inBody_ = false; // a msgid or msgstr of the entry has been read
 };
 
 } // namespace
