@@ -11,6 +11,7 @@
 
 #include "convert/FlushBehind.h"
 #include "convert/RenumberPlaceholders.h"
+#include "platform/rtl/backups.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/paths.h"
@@ -28,10 +29,12 @@ struct TWritten {
     bool textOfOutput = false; // the output's old text, which the stream keeps
 };
 
-// Keeps `text` under `name`, flushed, before the new text takes its file's
-// name: an earlier backup there is replaced only by a whole one.
-void KeepBackup(const std::string& name, std::string_view text)
+// Keeps `text`, the old text of `file`, under `name`, flushed, before the new
+// text takes the file's name: an earlier backup there is replaced only by a
+// whole one, and none is more open to others than the file.
+void KeepBackup(const std::string& name, const std::string& file, std::string_view text)
 {
+    const bool made = PrepareBackupName(name, file);
     try {
         TFileStream backup(name, TFileMode::fmCreate);
         if (backup.WritesInPlace())
@@ -39,8 +42,16 @@ void KeepBackup(const std::string& name, std::string_view text)
         backup.WriteBuffer(text.data(), text.size());
         backup.Commit();
     } catch (const EWriteError& e) { // said of the backup, not of the output
+        if (made)
+            DropPreparedBackup(name, false);
         throw EStreamError(ExpandFileName(name) + ": " + e.Message);
+    } catch (...) {
+        if (made)
+            DropPreparedBackup(name, false);
+        throw;
     }
+    if (made)
+        DropPreparedBackup(name, true);
 }
 
 // The text an existing regular output holds, read before it is opened for
@@ -89,7 +100,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
             std::rethrow_exception(old->unread);
         if (written.stream->Identity() != old->file)
             throw EStreamError(Format(SReplacedMeanwhile, {ExpandFileName(output.path)}));
-        KeepBackup(output.path + options.backupSuffix,
+        KeepBackup(output.path + options.backupSuffix, output.path,
                    old->file == loaded.file ? written.text.view() : old->text.view());
     }
     written.textOfOutput = written.stream->WritesOver(loaded);

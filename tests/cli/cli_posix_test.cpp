@@ -92,6 +92,30 @@ TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
     }
 }
 
+// A backup is no more open to others than its file, whatever the umask,
+// and an earlier one more open is closed.
+TEST(CliBackup, HasThePermissionsOfItsFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "new.po", kEntry);
+    WriteFile(dir / "old.po", kEntry);
+    WriteFile(dir / "old.po~", "an earlier backup\n");
+    ASSERT_EQ(chmod((dir / "new.po").c_str(), 0640), 0);
+    ASSERT_EQ(chmod((dir / "old.po").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((dir / "old.po~").c_str(), 0666), 0);
+    const TProgramRun run = RunProgram(
+        "/bin/sh", {"-c", "umask 0; exec \"$0\" -b --in-place new.po old.po", kConvertProgram}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto mode = [&](const std::string& name) {
+        struct stat status {};
+        EXPECT_EQ(stat((dir / name).c_str(), &status), 0) << name;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("new.po~"), 0640u);
+    EXPECT_EQ(mode("old.po~"), 0600u);
+    EXPECT_EQ(ReadFile(dir / "old.po~"), kEntry);
+}
+
 // gettext's own check judges the converted entries again once they are
 // marked qt-format; marked c-format, %1 reads as a broken C conversion.
 TEST(CliFormatFlags, MsgfmtChecksTheConvertedCatalogue)
