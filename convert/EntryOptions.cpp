@@ -137,23 +137,27 @@ private:
     bool inBody_ = false; // a msgid or msgstr of the entry has been read
 };
 
+// LF for each CR LF of the pass's result, in which a CR only ever begins one.
+void DropCrs(TByteBuffer& text)
+{
+    char* to = text.data();
+    const char* from = to;
+    const char* const end = to + text.size();
+    while (from < end) {
+        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
+        const char* const upTo = cr ? static_cast<const char*>(cr) : end;
+        std::memmove(to, from, static_cast<std::size_t>(upTo - from));
+        to += upTo - from;
+        from = cr ? upTo + 1 : end;
+    }
+    text.resize(static_cast<std::size_t>(to - text.data()));
+}
+
 } // namespace
 
 void ApplyEntryOptions(std::string_view text, std::string_view converted, const TConversionOptions& options,
                        TByteBuffer& out)
 {
-    if (!options.keepNoCFormat && !options.formatFlags) {
-        // The lines as converted: in the pass's result a CR only ever begins a CR LF.
-        for (std::size_t at = 0; at < converted.size();) {
-            const void* cr = std::memchr(converted.data() + at, '\r', converted.size() - at);
-            const std::size_t end = cr ? static_cast<const char*>(cr) - converted.data() : converted.size();
-            out.append(converted.substr(at, end - at));
-            if (cr)
-                out.append(options.lineBreaks == TLineBreaks::lbLf ? "\n" : "\r\n");
-            at = end + 2;
-        }
-        return;
-    }
     TEntryWriter writer(options, out);
     std::size_t at = 0, convertedAt = 0;
     while (at < text.size()) {
@@ -177,7 +181,9 @@ void ConvertWithOptions(std::string_view text, const TConversionOptions& options
     TByteBuffer converted;
     converted.reserve(text.size() + text.size() / 8 + 64);
     RenumberText(text, converted, 0, nullptr, options.positional);
-    if (options.PassAlone()) {
+    if (!options.keepNoCFormat && !options.formatFlags) {
+        if (options.lineBreaks == TLineBreaks::lbLf)
+            DropCrs(converted);
         out = std::move(converted);
         return;
     }
