@@ -353,6 +353,17 @@ TEST_F(CliAsNobody, WriteOnlyFileIsConvertedBesideItOnly)
     }
 }
 
+// An output whose old text cannot be read cannot be backed up: it is left.
+TEST_F(CliAsNobody, WriteOnlyFileIsNotConvertedWithABackup)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    OwnedFile("out.po", "old output\n", 0200);
+    const TProgramRun run = RunAsNobody({"-b", "in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + work_ + "/out.po\". Permission denied.\n");
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}));
+}
+
 // The old text is kept in the user's cache folder while it is overwritten.
 TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
 {
