@@ -22,7 +22,7 @@ const char* const kUsage =
     "      --in-place          convert each FILE onto itself, past any that fail\n"
     "      --check             change nothing; report each FILE not converted\n"
     "      --positional        also turn %N$s, %N$d and %N$c into %N\n"
-    "  -b, --backup[=SUFFIX]   keep a replaced file's old text in NAME~ or NAMESUFFIX\n"
+    "  -b, --backup[=SUFFIX]   keep a replaced file's old text in NAME~ (NAMESUFFIX)\n"
     "      --line-breaks=EOL   end every line in crlf (the default) or lf\n"
     "      --keep-no-c-format  leave the entries marked no-c-format as they are\n"
     "      --format-flags      mark the entries converted qt-format, not c-format\n"
