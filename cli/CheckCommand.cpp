@@ -23,14 +23,14 @@ std::string Line(const std::string& name, const TCheckFinding& finding)
 
 } // namespace
 
-int RunCheck(const std::vector<std::string>& files, TPositionalForms positional)
+int RunCheck(const std::vector<std::string>& files, const TConversionOptions& options)
 {
     bool found = false, unread = false;
     for (const std::string& name : files) {
         const TCatalogueFile file = CatalogueFileNamed(name);
         std::vector<TCheckFinding> findings;
         try {
-            findings = CheckCatalogueFile(file, positional);
+            findings = CheckCatalogueFile(file, options);
         } catch (...) {
             ReportFailure(file, file);
             unread = true;

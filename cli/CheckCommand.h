@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/PositionalForms.h"
+#include "convert/ConversionOptions.h"
 
 // Checks each file, writing nothing but the findings on standard output, one
 // a line in the form compilers use. The exit status as diff's: 0 when no
 // file has a finding, 1 when one has, 2 when a file cannot be read or the
 // findings cannot be written. Notes do not count.
-int RunCheck(const std::vector<std::string>& files, TPositionalForms positional);
+int RunCheck(const std::vector<std::string>& files, const TConversionOptions& options);

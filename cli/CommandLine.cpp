@@ -1,30 +1,35 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <optional>
 
 using TAction = TCommandLine::TAction;
 
 const char* const kStandardStream = "-";
 const char* const kProgram = "ordinex-convert";
+const char* const kTryHelp = "Try 'ordinex-convert --help' for more information.\n";
 
 const char* const kUsage =
-    "Usage: ordinex-convert [--positional] INPUT OUTPUT\n"
-    "  or:  ordinex-convert [--positional] --in-place FILE...\n"
-    "  or:  ordinex-convert [--positional] --check FILE...\n"
-    "Converts a translation catalogue from %s, %d style parameters to %1, %2 style:\n"
-    "every %s, %d and %c is numbered in turn, counting afresh on each line that\n"
-    "begins with msgid or msgstr. Every line of the result ends in CR LF.\n"
-    "An INPUT of - is standard input, an OUTPUT of - standard output.\n"
+    "Usage: ordinex-convert [OPTION]... INPUT OUTPUT\n"
+    "  or:  ordinex-convert [OPTION]... --in-place FILE...\n"
+    "  or:  ordinex-convert [OPTION]... --check FILE...\n"
+    "Converts a translation catalogue from %s, %d style parameters to %1, %2\n"
+    "style: every %s, %d and %c is numbered in turn, counting afresh on each line\n"
+    "that begins with msgid or msgstr. Every line of the result ends in CR LF,\n"
+    "unless --line-breaks=lf is given. An INPUT of - is standard input, an OUTPUT\n"
+    "of - standard output.\n"
     "\n"
-    "  --in-place    convert each FILE onto itself, going on past one that fails\n"
-    "  --check       change nothing; report each FILE (- for standard input) that\n"
-    "                is not converted, and warn of the placeholders the\n"
-    "                renumbering would give another meaning\n"
-    "  --positional  also turn %N$s, %N$d and %N$c into %N; with --check, compare\n"
-    "                a msgstr with its msgid by argument number\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "  --            end of options: what follows are file names\n"
+    "      --in-place          convert each FILE onto itself, past any that fail\n"
+    "      --check             change nothing; report each FILE not converted\n"
+    "      --positional        also turn %N$s, %N$d and %N$c into %N\n"
+    "  -b, --backup[=SUFFIX]   keep a replaced file's old text in NAME~ (NAMESUFFIX)\n"
+    "      --line-breaks=EOL   end every line in crlf (the default) or lf\n"
+    "      --keep-no-c-format  leave the entries marked no-c-format as they are\n"
+    "      --format-flags      mark the entries converted qt-format, not c-format\n"
+    "  -h, --help              show this help and exit\n"
+    "  -V, --version           show the version and exit\n"
+    "      --                  end of options: what follows are file names\n"
+    "A long option may be shortened to any start that only it has.\n"
     "\n"
     "--check reports one finding a line, as FILE: not converted (...) and\n"
     "FILE:LINE: warning: ...: a msgstr whose %s, %d and %c differ from its\n"
@@ -33,54 +38,240 @@ const char* const kUsage =
     "placeholders it leaves (%ld, %5d, %u, ...). A converted catalogue passes\n"
     "silently, so that a CI job can run: ordinex-convert --check po/*.po\n"
     "\n"
-    "Use --positional when the program that reads the converted catalogue takes\n"
-    "%1-style numbers and the translations use positional forms (%2$s op %1$s).\n"
-    "Other positional forms (%1$5d, %2$ld) are left as they are.\n"
+    "--check judges by the options a conversion would be given: --line-breaks,\n"
+    "--format-flags, --keep-no-c-format and --positional (with which a\n"
+    "msgstr is compared with its msgid by argument number).\n"
+    "\n"
+    "Use --positional when the program that reads the converted catalogue\n"
+    "takes %1-style numbers and the translations use positional forms (%2$s\n"
+    "op %1$s). Other positional forms (%1$5d, %2$ld) are left as they are.\n"
+    "With --format-flags, msgfmt --check-format judges the converted entries\n"
+    "as Qt format strings.\n"
+    "\n"
+    "To undo a conversion: with --backup the old text is in NAME~ (or NAME and\n"
+    "the SUFFIX given). After an interrupted run, a .NAME.ordinex-old beside the\n"
+    "file (on Windows ~NAME.ordinex-old), if there is one, holds its old text;\n"
+    "copies left by earlier runs are never written over by later ones.\n"
     "\n"
     "Exit status:\n"
     "  0  done; with --check: no file has a finding\n"
     "  1  a file could not be converted; with --check: a file has a finding\n"
     "  2  wrong usage; with --check: also a file that cannot be read\n";
 
+namespace {
+
+enum class TOptionId {
+    oiInPlace,
+    oiCheck,
+    oiPositional,
+    oiBackup,
+    oiLineBreaks,
+    oiKeepNoCFormat,
+    oiFormatFlags,
+    oiHelp,
+    oiVersion,
+};
+
+enum class TArgument { taNone, taRequired, taOptional };
+
+struct TOption {
+    TOptionId id;
+    std::string_view name;
+    char letter; // 0: no short form
+    TArgument argument;
+};
+
+constexpr TOption kOptions[] = {
+    {TOptionId::oiInPlace, "in-place", 0, TArgument::taNone},
+    {TOptionId::oiCheck, "check", 0, TArgument::taNone},
+    {TOptionId::oiPositional, "positional", 0, TArgument::taNone},
+    {TOptionId::oiBackup, "backup", 'b', TArgument::taOptional},
+    {TOptionId::oiLineBreaks, "line-breaks", 0, TArgument::taRequired},
+    {TOptionId::oiKeepNoCFormat, "keep-no-c-format", 0, TArgument::taNone},
+    {TOptionId::oiFormatFlags, "format-flags", 0, TArgument::taNone},
+    {TOptionId::oiHelp, "help", 'h', TArgument::taNone},
+    {TOptionId::oiVersion, "version", 'V', TArgument::taNone},
+};
+
+const char* const kDefaultBackupSuffix = "~"; // as GNU tools name a backup
+
+class TParser {
+public:
+    explicit TParser(TCommandLine& result) : result_(result) {}
+
+    // Takes args[index] and, for an option's argument, the ones after it;
+    // returns the index of the last one taken.
+    std::size_t Take(const std::vector<std::string>& args, std::size_t index)
+    {
+        const std::string& arg = args[index];
+        if (optionsEnded_ || arg.size() < 2 || arg[0] != '-')
+            result_.Files.push_back(arg);
+        else if (arg == "--")
+            optionsEnded_ = true;
+        else if (arg[1] == '-')
+            return TakeLong(args, index);
+        else
+            TakeShort(arg);
+        return index;
+    }
+
+    void Finish()
+    {
+        const bool inPlace = seen(TOptionId::oiInPlace), check = seen(TOptionId::oiCheck);
+        const auto hasStandardStream = [&] {
+            return std::ranges::find(result_.Files, kStandardStream) != result_.Files.end();
+        };
+        if (seen(TOptionId::oiHelp))
+            result_.Action = TAction::caHelp;
+        else if (seen(TOptionId::oiVersion))
+            result_.Action = TAction::caVersion;
+        else if (!result_.Problem.empty())
+            result_.Action = TAction::caUsageError;
+        else if (inPlace && check)
+            result_.Problem = "--check and --in-place cannot be given together";
+        else if (check && seen(TOptionId::oiBackup))
+            result_.Problem = "--check changes nothing, and --backup has nothing to keep";
+        else if (check && !result_.Files.empty())
+            result_.Action = TAction::caCheck;
+        else if (inPlace && hasStandardStream())
+            result_.Problem = "--in-place cannot convert standard input (-)";
+        else if (inPlace && !result_.Files.empty())
+            result_.Action = TAction::caInPlace;
+        else if (!inPlace && !check && result_.Files.size() == 2)
+            result_.Action = TAction::caConvert;
+        else
+            result_.Problem = result_.Files.empty() ? "no file names given"
+                                                    : "expected two file names, INPUT and OUTPUT";
+    }
+
+private:
+    std::size_t TakeLong(const std::vector<std::string>& args, std::size_t index)
+    {
+        const std::string_view body = std::string_view(args[index]).substr(2);
+        const std::size_t equals = body.find('=');
+        const std::string_view given = body.substr(0, equals);
+        std::vector<std::string_view> names, candidates;
+        for (const TOption& option : kOptions)
+            names.push_back(option.name);
+        const std::string_view name = MatchLongOption(given, names, candidates);
+        if (name.empty()) {
+            std::string problem = (candidates.empty() ? "unknown option --" : "ambiguous option --") +
+                                  std::string(given);
+            for (std::size_t i = 0; i < candidates.size(); ++i)
+                problem += (i == 0                      ? " (--"
+                            : i + 1 < candidates.size() ? ", --"
+                                                        : " or --") +
+                           std::string(candidates[i]) + (i + 1 == candidates.size() ? ")" : "");
+            Fail(problem);
+            return index;
+        }
+        const TOption& option = *std::ranges::find(kOptions, name, &TOption::name);
+        std::optional<std::string> value;
+        if (equals != std::string_view::npos)
+            value = std::string(body.substr(equals + 1));
+        if (option.argument == TArgument::taNone && value) {
+            Fail("--" + std::string(name) + " takes no argument");
+            return index;
+        }
+        if (option.argument == TArgument::taRequired && !value) {
+            if (index + 1 == args.size()) {
+                Fail("--" + std::string(name) + " needs an argument");
+                return index;
+            }
+            value = args[++index];
+        }
+        Apply(option, value);
+        return index;
+    }
+
+    // "-bV" is -b and -V: none of the short options takes an argument.
+    void TakeShort(const std::string& arg)
+    {
+        for (std::size_t i = 1; i < arg.size(); ++i) {
+            const auto option = std::ranges::find(kOptions, arg[i], &TOption::letter);
+            if (option == std::end(kOptions)) {
+                const bool ascii = static_cast<unsigned char>(arg[i]) < 0x80;
+                Fail("unknown option " + (ascii ? std::string{'-', arg[i]} : arg));
+                return;
+            }
+            Apply(*option, std::nullopt);
+        }
+    }
+
+    void Apply(const TOption& option, const std::optional<std::string>& value)
+    {
+        seen_[static_cast<std::size_t>(option.id)] = true;
+        TConversionOptions& options = result_.Options;
+        switch (option.id) {
+        case TOptionId::oiPositional:
+            options.positional = TPositionalForms::pfNumbered;
+            break;
+        case TOptionId::oiBackup:
+            if (value && value->empty())
+                Fail("--backup=SUFFIX needs a SUFFIX, or the backup would be the file itself");
+            options.backupSuffix = value ? *value : kDefaultBackupSuffix;
+            break;
+        case TOptionId::oiLineBreaks:
+            if (*value == "crlf")
+                options.lineBreaks = TLineBreaks::lbCrLf;
+            else if (*value == "lf")
+                options.lineBreaks = TLineBreaks::lbLf;
+            else
+                Fail("--line-breaks takes crlf or lf, not '" + *value + "'");
+            break;
+        case TOptionId::oiKeepNoCFormat:
+            options.keepNoCFormat = true;
+            break;
+        case TOptionId::oiFormatFlags:
+            options.formatFlags = true;
+            break;
+        default: // seen, and acted on by Finish
+            break;
+        }
+    }
+
+    void Fail(std::string problem)
+    {
+        if (result_.Problem.empty())
+            result_.Problem = std::move(problem);
+    }
+
+    bool seen(TOptionId id) const { return seen_[static_cast<std::size_t>(id)]; }
+
+    TCommandLine& result_;
+    bool optionsEnded_ = false;
+    bool seen_[std::size(kOptions)] = {};
+};
+
+} // namespace
+
+std::string_view MatchLongOption(std::string_view given, const std::vector<std::string_view>& names,
+                                 std::vector<std::string_view>& candidates)
+{
+    candidates.clear();
+    if (given.empty())
+        return {};
+    for (const std::string_view name : names) {
+        if (name == given) {
+            candidates.clear();
+            return name;
+        }
+        if (name.starts_with(given))
+            candidates.push_back(name);
+    }
+    if (candidates.size() != 1)
+        return {};
+    const std::string_view only = candidates.front();
+    candidates.clear();
+    return only;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     TCommandLine result;
-    bool inPlace = false, check = false, help = false, version = false, optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-            result.Files.push_back(arg);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--in-place")
-            inPlace = true;
-        else if (arg == "--check")
-            check = true;
-        else if (arg == "--positional")
-            result.Positional = true;
-        else if (arg == "--help")
-            help = true;
-        else if (arg == "--version")
-            version = true;
-        else if (result.Problem.empty())
-            result.Problem = "unknown option " + arg;
-    }
-    if (help)
-        result.Action = TAction::caHelp;
-    else if (version)
-        result.Action = TAction::caVersion;
-    else if (!result.Problem.empty())
-        result.Action = TAction::caUsageError;
-    else if (inPlace && check)
-        result.Problem = "--check and --in-place cannot be given together";
-    else if (check && !result.Files.empty())
-        result.Action = TAction::caCheck;
-    else if (inPlace && std::ranges::find(result.Files, kStandardStream) != result.Files.end())
-        result.Problem = "--in-place cannot convert standard input (-)";
-    else if (inPlace && !result.Files.empty())
-        result.Action = TAction::caInPlace;
-    else if (!inPlace && !check && result.Files.size() == 2)
-        result.Action = TAction::caConvert;
-    else
-        result.Problem = result.Files.empty() ? "no file names given" : "expected two file names, INPUT and OUTPUT";
+    TParser parser(result);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        i = parser.Take(args, i);
+    parser.Finish();
     return result;
 }

@@ -20,11 +20,11 @@
 namespace {
 
 // Converts one file; on failure reports it, naming the file.
-bool Convert(const std::string& inputName, const std::string& outputName, TPositionalForms positional)
+bool Convert(const std::string& inputName, const std::string& outputName, const TConversionOptions& options)
 {
     const TCatalogueFile input = CatalogueFileNamed(inputName), output = CatalogueFileNamed(outputName);
     try {
-        ConvertTranslationFile(input, output, positional);
+        ConvertTranslationFile(input, output, options);
         return true;
     } catch (...) {
         ReportFailure(input, output);
@@ -33,7 +33,7 @@ bool Convert(const std::string& inputName, const std::string& outputName, TPosit
 }
 
 // Converts each file onto itself, going on past one that fails.
-bool ConvertInPlace(const std::vector<std::string>& files, TPositionalForms positional)
+bool ConvertInPlace(const std::vector<std::string>& files, const TConversionOptions& options)
 {
     bool allDone = true;
     ConvertTranslationFilesInPlace(
@@ -47,7 +47,7 @@ bool ConvertInPlace(const std::vector<std::string>& files, TPositionalForms posi
                 ReportFailure(file, file);
             }
         },
-        positional);
+        options);
     return allDone;
 }
 
@@ -82,21 +82,21 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     InitConsoleProgram();
     TCommandLine command = ParseCommandLine(args);
     RefuseNonRegularFiles(command);
-    const TPositionalForms positional = command.Positional ? TPositionalForms::pfNumbered : TPositionalForms::pfLeft;
     switch (command.Action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
     case TCommandLine::TAction::caVersion:
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
-        return Convert(command.Files[0], command.Files[1], positional) ? 0 : 1;
+        return Convert(command.Files[0], command.Files[1], command.Options) ? 0 : 1;
     case TCommandLine::TAction::caInPlace:
-        return ConvertInPlace(command.Files, positional) ? 0 : 1;
+        return ConvertInPlace(command.Files, command.Options) ? 0 : 1;
     case TCommandLine::TAction::caCheck:
-        return RunCheck(command.Files, positional);
+        return RunCheck(command.Files, command.Options);
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kUsage);
+    // One line, so that it does not scroll away, and where to read more.
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kTryHelp);
     return 2;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/linebreaks.h"
@@ -82,6 +83,14 @@ std::string Listed(const std::vector<std::string>& texts, std::string_view none)
 
 std::string Numbered(const std::string& number) { return "%" + number; }
 
+TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
+{
+    return {TCheckFinding::TKind::fkNotConverted, 0,
+            changedLines == 1 ? "not converted (1 line would change: line " + std::to_string(firstChanged) + ")"
+                              : "not converted (" + std::to_string(changedLines) +
+                                    " lines would change; the first is line " + std::to_string(firstChanged) + ")"};
+}
+
 class TCatalogueChecker {
 public:
     explicit TCatalogueChecker(TPositionalForms positional) : positional_(positional) {}
@@ -141,11 +150,7 @@ public:
         if (changedLines_ == 0)
             return {};
         std::vector<TCheckFinding> findings;
-        findings.push_back({TCheckFinding::TKind::fkNotConverted, 0,
-                            changedLines_ == 1
-                                ? "not converted (1 line would change: line " + std::to_string(firstChanged_) + ")"
-                                : "not converted (" + std::to_string(changedLines_) +
-                                      " lines would change; the first is line " + std::to_string(firstChanged_) + ")"});
+        findings.push_back(NotConverted(changedLines_, firstChanged_));
         std::stable_sort(warnings_.begin(), warnings_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
         findings.insert(findings.end(), warnings_.begin(), warnings_.end());
@@ -305,7 +310,21 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
     return checker.Findings();
 }
 
-std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional)
+std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options)
+{
+    std::vector<TCheckFinding> findings = CheckCatalogue(text, options.positional);
+    if (options.PassAlone())
+        return findings;
+    // Converted or not as the conversion with these options would leave it.
+    const TChangedLines changed = ChangedLines(text, options);
+    if (changed.count == 0)
+        return {};
+    std::erase_if(findings, [](const TCheckFinding& f) { return f.kind == TCheckFinding::TKind::fkNotConverted; });
+    findings.insert(findings.begin(), NotConverted(changed.count, changed.first));
+    return findings;
+}
+
+std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options)
 {
     TByteBuffer text;
     {
@@ -313,5 +332,5 @@ std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPosit
                                                  : TFileStream(file.path, TFileMode::fmOpenRead);
         stream.ReadToEnd(text);
     }
-    return CheckCatalogue(text.view(), positional);
+    return CheckCatalogue(text.view(), options);
 }

@@ -28,6 +28,10 @@ struct TCheckFinding {
 // counter runs, and obsolete entries (#~) and comments are not looked at.
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional);
 
+// The same, with whether it is converted judged by what converting it with
+// `options` (its line breaks and format flags too) would change.
+std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options);
+
 // The same for a file or standard input, read as the conversion reads it.
 // Raises EFOpenError or EReadError.
-std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional);
+std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options);

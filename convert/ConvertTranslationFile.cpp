@@ -4,13 +4,18 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "convert/FlushBehind.h"
 #include "convert/RenumberPlaceholders.h"
+#include "platform/rtl/backups.h"
 #include "platform/rtl/filestream.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/paths.h"
+#include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -24,7 +29,54 @@ struct TWritten {
     bool textOfOutput = false; // the output's old text, which the stream keeps
 };
 
-TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
+// Keeps `text`, the old text of `file`, under `name`, flushed, before the new
+// text takes the file's name: an earlier backup there is replaced only by a
+// whole one, and none is more open to others than the file.
+void KeepBackup(const std::string& name, const std::string& file, std::string_view text)
+{
+    const bool made = PrepareBackupName(name, file);
+    try {
+        TFileStream backup(name, TFileMode::fmCreate);
+        if (backup.WritesInPlace())
+            backup.Reserve(text.size());
+        backup.WriteBuffer(text.data(), text.size());
+        backup.Commit();
+    } catch (const EWriteError& e) { // said of the backup, not of the output
+        if (made)
+            DropPreparedBackup(name, false);
+        throw EStreamError(ExpandFileName(name) + ": " + e.Message);
+    } catch (...) {
+        if (made)
+            DropPreparedBackup(name, false);
+        throw;
+    }
+    if (made)
+        DropPreparedBackup(name, true);
+}
+
+// The text an existing regular output holds, read before it is opened for
+// writing (its lock would refuse a reader), or none for a new one.
+struct TOldOutput {
+    TByteBuffer text;
+    TFileIdentity file;
+    std::exception_ptr unread; // why it could not be read, should it exist
+};
+
+TOldOutput ReadOldOutput(const std::string& path, const TLoadedText& input)
+{
+    TOldOutput old;
+    try {
+        TFileStream stream(path, TFileMode::fmOpenRead);
+        old.file = stream.Identity();
+        if (old.file != input.file) // else the input's text is the output's
+            stream.ReadToEnd(old.text);
+    } catch (const EFOpenError&) {
+        old.unread = std::current_exception();
+    }
+    return old;
+}
+
+TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, const TConversionOptions& options)
 {
     // Read whole as the string list reads it; the lines are found while
     // they are renumbered.
@@ -36,12 +88,24 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         stream.ReadToEnd(written.text);
         loaded = stream.Loaded(written.text.view());
     }
+    const bool backup = !options.backupSuffix.empty() && !output.standardStream && !NamesNonRegularFile(output.path);
+    std::optional<TOldOutput> old;
+    if (backup)
+        old = ReadOldOutput(output.path, loaded);
     // Opened once the input is read and closed: they may be one file.
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
+    if (old && written.stream->Identity() != TFileIdentity{}) { // an existing regular file
+        if (old->unread)
+            std::rethrow_exception(old->unread);
+        if (written.stream->Identity() != old->file)
+            throw EStreamError(Format(SReplacedMeanwhile, {ExpandFileName(output.path)}));
+        KeepBackup(output.path + options.backupSuffix, output.path,
+                   old->file == loaded.file ? written.text.view() : old->text.view());
+    }
     written.textOfOutput = written.stream->WritesOver(loaded);
     // Written while it is renumbered: the disk is busy meanwhile, not after.
-    RenumberPlaceholders(written.text.view(), *written.stream, positional);
+    RenumberPlaceholders(written.text.view(), *written.stream, options);
     return written;
 }
 
@@ -140,9 +204,10 @@ void ConvertTranslationFile(const std::string& inputPath, const std::string& out
     ConvertTranslationFile(TCatalogueFile{inputPath}, TCatalogueFile{outputPath});
 }
 
-void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output, TPositionalForms positional)
+void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output,
+                            const TConversionOptions& options)
 {
-    TWritten written = WriteConverted(input, output, positional);
+    TWritten written = WriteConverted(input, output, options);
     // The commit waits for the disk: a large input that nothing needs any
     // more is given back to the system meanwhile, on a thread of its own.
     constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
@@ -157,14 +222,14 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
 }
 
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
-                                    TPositionalForms positional)
+                                    const TConversionOptions& options)
 {
     TInPlaceGroup group(failed);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCatalogueFile file{files[i]};
         for (bool again = !group.Empty();; again = false) {
             try {
-                TWritten written = WriteConverted(file, file, positional);
+                TWritten written = WriteConverted(file, file, options);
                 if (written.stream->WritesInPlace())
                     written.stream->Commit(); // while its old text is at hand
                 else

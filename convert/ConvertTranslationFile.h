@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/PositionalForms.h"
+#include "convert/ConversionOptions.h"
 
 // Reads inputPath into lines, renumbers their placeholders and writes them to
 // outputPath, each line ended by CR LF. Input and output may be one file: the
@@ -23,8 +23,11 @@ struct TCatalogueFile {
     bool standardStream = false;
 };
 
+// With a backup suffix, an existing regular output's old text is first kept
+// under its name with the suffix added, flushed (an earlier backup of that
+// name is replaced only by the whole new one), before the output is written.
 void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& output,
-                            TPositionalForms positional = TPositionalForms::pfLeft);
+                            const TConversionOptions& options = {});
 
 // Told that files[index] could not be converted, with the error it raised.
 using TConversionFailed = std::function<void(std::size_t index, const std::exception_ptr& error)>;
@@ -37,4 +40,4 @@ using TConversionFailed = std::function<void(std::size_t index, const std::excep
 // every moment; one that fails keeps its old text. A file counts as
 // converted only once its folder's flush has made its new name durable.
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
-                                    TPositionalForms positional = TPositionalForms::pfLeft);
+                                    const TConversionOptions& options = {});

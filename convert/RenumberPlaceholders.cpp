@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/EntryOptions.h"
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "convert/RenumberText.h"
@@ -79,9 +80,19 @@ void RenumberPlaceholders(TStringList& lines, TPositionalForms positional)
     });
 }
 
-void RenumberPlaceholders(std::string_view text, TFileStream& output, TPositionalForms positional)
+void RenumberPlaceholders(std::string_view text, TFileStream& output, const TConversionOptions& options)
 {
+    const TPositionalForms positional = options.positional;
     TByteBuffer made;
+    if (!options.PassAlone()) {
+        // Entries are judged whole and their flags come before their lines: the
+        // text is made whole first.
+        ConvertWithOptions(text, options, made);
+        if (output.WritesInPlace())
+            output.Reserve(made.size());
+        output.WriteBuffer(made.data(), made.size());
+        return;
+    }
     if (output.WritesInPlace()) {
         // The space is reserved before the file is overwritten: made whole first.
         made.reserve(text.size() + text.size() / 8 + 64);

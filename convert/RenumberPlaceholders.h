@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "convert/ConversionOptions.h"
 #include "convert/PositionalForms.h"
 
 class TFileStream;
@@ -18,6 +19,6 @@ void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPos
 // The same for the lines of `text` as the string list's text-to-lines rule
 // finds them, saving the lines as its lines-to-text rule writes them to
 // `output` (opened with fmCreate) while they are made; committing it is the
-// caller's.
-void RenumberPlaceholders(std::string_view text, TFileStream& output,
-                          TPositionalForms positional = TPositionalForms::pfLeft);
+// caller's. Options other than the positional forms are applied to the whole
+// converted text (see EntryOptions.h) before it is written.
+void RenumberPlaceholders(std::string_view text, TFileStream& output, const TConversionOptions& options = {});

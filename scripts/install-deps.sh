@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   appstream
   perl coreutils time
+  # gettext's msgfmt judges the catalogues converted with --format-flags.
+  gettext
   libacl1-dev libattr1-dev help2man btrfs-progs
   # The commit hooks' test runs the pre-commit framework and git.
   pre-commit git

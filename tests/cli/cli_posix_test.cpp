@@ -92,6 +92,85 @@ TEST(CliStreams, PipeClosedByItsReaderEndsTheCommand)
     }
 }
 
+// A backup is no more open to others than its file, whatever the umask,
+// and an earlier one more open is closed.
+TEST(CliBackup, HasThePermissionsOfItsFile)
+{
+    TTempDir dir;
+    WriteFile(dir / "new.po", kEntry);
+    WriteFile(dir / "old.po", kEntry);
+    WriteFile(dir / "old.po~", "an earlier backup\n");
+    ASSERT_EQ(chmod((dir / "new.po").c_str(), 0640), 0);
+    ASSERT_EQ(chmod((dir / "old.po").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((dir / "old.po~").c_str(), 0666), 0);
+    const TProgramRun run = RunProgram(
+        "/bin/sh", {"-c", "umask 0; exec \"$0\" -b --in-place new.po old.po", kConvertProgram}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto mode = [&](const std::string& name) {
+        struct stat status {};
+        EXPECT_EQ(stat((dir / name).c_str(), &status), 0) << name;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("new.po~"), 0640u);
+    EXPECT_EQ(mode("old.po~"), 0600u);
+    EXPECT_EQ(ReadFile(dir / "old.po~"), kEntry);
+}
+
+// gettext's own check judges the converted entries again once they are
+// marked qt-format; marked c-format, %1 reads as a broken C conversion.
+TEST(CliFormatFlags, MsgfmtChecksTheConvertedCatalogue)
+{
+    TTempDir dir;
+    WriteFile(dir / "de.po",
+              "msgid \"\"\n"
+              "msgstr \"\"\n"
+              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+              "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+              "\n"
+              "#: src/copy.c:10\n"
+              "#, c-format\n"
+              "msgid \"Copied %s to %s\"\n"
+              "msgstr \"Nach %2$s kopiert: %1$s\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%d%% done\"\n"
+              "msgstr \"%d%% fertig\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%d file in %s\"\n"
+              "msgid_plural \"%d files in %s\"\n"
+              "msgstr[0] \"%d Datei in %s\"\n"
+              "msgstr[1] \"%d Dateien in %s\"\n"
+              "\n"
+              "#, no-c-format\n"
+              "msgid \"100% sure of %s\"\n"
+              "msgstr \"100% sicher: %s\"\n"
+              "\n"
+              "#, c-format\n"
+              "msgid \"%ld bytes\"\n"
+              "msgstr \"%ld Bytes\"\n");
+    const auto msgfmt = [&](const std::string& name) {
+        return RunProgram("/usr/bin/msgfmt", {"--check-format", "-o", "/dev/null", name}, InFolder(dir.Path()));
+    };
+    ASSERT_EQ(msgfmt("de.po").exitCode, 0) << msgfmt("de.po").err;
+    const struct {
+        std::vector<std::string> options;
+        int msgfmtStatus;
+    } cases[] = {
+        {{"--positional"}, 1},
+        {{"--positional", "--format-flags"}, 0},
+        {{"--positional", "--format-flags", "--keep-no-c-format"}, 0},
+        {{"--positional", "--format-flags", "--line-breaks=lf"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"de.po", "out.po"});
+        ASSERT_EQ(RunCommand(args, InFolder(dir.Path())).exitCode, 0);
+        const TProgramRun run = msgfmt("out.po");
+        EXPECT_EQ(run.exitCode, c.msgfmtStatus) << c.options.back() << ": " << run.err;
+    }
+}
+
 // A pipe, a device or a folder given to --in-place is wrong usage: nothing
 // is converted, not even the regular files beside it.
 TEST(CliInPlace, RefusesWhatIsNoRegularFile)
@@ -99,7 +178,6 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
     TTempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     WriteFile(dir / "a.po", kEntry);
-    const std::string usage = RunCommand({"--help"}).out;
     ASSERT_EQ(mkfifo((dir / "fi\nfo").c_str(), 0600), 0);
     for (const std::string name : {"/dev/stdin", "/dev/null", "fifo", ".", "fi\nfo"}) {
         const TProgramRun run = RunProgram(
@@ -108,7 +186,7 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
         EXPECT_EQ(run.exitCode, 2) << name;
         const std::string shown = name == "fi\nfo" ? "fi\\nfo" : name;
         EXPECT_EQ(run.err,
-                  "ordinex-convert: --in-place converts regular files only, and " + shown + " is not one\n" + usage);
+                  "ordinex-convert: --in-place converts regular files only, and " + shown + " is not one\n" + kTryHelp);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
 }
@@ -273,6 +351,17 @@ TEST_F(CliAsNobody, WriteOnlyFileIsConvertedBesideItOnly)
             << "folder mode " << std::oct << folderMode;
         EXPECT_EQ(CopiesLeft(), "");
     }
+}
+
+// An output whose old text cannot be read cannot be backed up: it is left.
+TEST_F(CliAsNobody, WriteOnlyFileIsNotConvertedWithABackup)
+{
+    OwnedFile("in.po", kEntry, 0644);
+    OwnedFile("out.po", "old output\n", 0200);
+    const TProgramRun run = RunAsNobody({"-b", "in.po", "out.po"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + work_ + "/out.po\". Permission denied.\n");
+    EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", "old output\n"}}));
 }
 
 // The old text is kept in the user's cache folder while it is overwritten.

@@ -153,6 +153,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliKilled,
                                          KillCase{"InPlaceWritingSlowly", true, true, true}),
                          [](const auto& info) { return info.param.name; });
 
+// In place with a backup, killed at moments over the whole run: the old text
+// is always under one of the two names, and the backup is its earlier text
+// (none, or an empty file made for its permissions) or the whole old text,
+// never a part.
+class CliKilledWithBackup : public testing::TestWithParam<bool> {};
+
+TEST_P(CliKilledWithBackup, LeavesTheOldTextUnderOneOfTheTwoNames)
+{
+    const bool earlierBackup = GetParam();
+    TTempDir dir;
+    const std::string file = dir / "in.po", backup = dir / "in.po~";
+    const std::string& oldText = BigCatalogue();
+    const std::string earlier = "an earlier backup\n";
+    const TProgramOptions options = Writing(dir.Path(), {"ORDINEX_WRITE_PAUSE=1000"});
+    const std::vector<std::string> args = {"--in-place", "--backup", file};
+    const auto reset = [&] {
+        fs::remove(backup);
+        WriteFile(file, oldText);
+        if (earlierBackup)
+            WriteFile(backup, earlier);
+    };
+
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitForProgram(StartProgram(kProgram, args, options)), 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ReadFile(file), BigCatalogueConverted());
+    ASSERT_TRUE(ReadFile(backup) == oldText);
+
+    constexpr int kKills = 24;
+    int backupEarlier = 0, fileNew = 0;
+    for (int i = 0; i < kKills; ++i) {
+        reset();
+        const pid_t child = StartProgram(kProgram, args, options);
+        // Up to a little after the run's whole time, which varies.
+        std::this_thread::sleep_for(whole * i * 5 / (4 * kKills));
+        kill(child, SIGKILL);
+        WaitForProgram(child);
+
+        const std::string now = ReadFile(file), kept = Exists(backup) ? ReadFile(backup) : "";
+        const bool keptEarlier = earlierBackup ? kept == earlier : kept.empty();
+        EXPECT_TRUE(now == oldText || now == BigCatalogueConverted()) << "killed after " << i << "/" << kKills;
+        EXPECT_TRUE(keptEarlier || kept == oldText) << "killed after " << i << "/" << kKills;
+        EXPECT_TRUE(now == oldText || kept == oldText) << "killed after " << i << "/" << kKills;
+        backupEarlier += keptEarlier;
+        fileNew += now == BigCatalogueConverted();
+        for (const std::string& name : {"in.po", "in.po~"})
+            for (const std::string& left : Leftovers(dir.Path(), name))
+                fs::remove(left);
+        ASSERT_LE(Snapshot(dir.Path()).size(), 2u);
+    }
+    // Kills fell before the backup was made as well as after the new text's rename.
+    EXPECT_GT(backupEarlier, 0);
+    EXPECT_GT(fileNew, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierBackup, CliKilledWithBackup, testing::Bool());
+
+// A backup that fails on the way stops the conversion before the file is
+// touched, and leaves the earlier backup, or none, as it was.
+TEST(CliBackupCallFails, LeavesTheFileAndTheEarlierBackup)
+{
+    for (const std::string failure : {"write:1:ENOSPC", "fsync:1:EIO", "rename:1:EIO"}) {
+        for (const bool earlierBackup : {false, true}) {
+            TTempDir dir;
+            WriteFile(dir / "in.po", Fixture("sq.po"));
+            if (earlierBackup)
+                WriteFile(dir / "in.po~", "an earlier backup\n");
+            const TProgramRun run = RunProgram(kProgram, {"--in-place", "-b", "in.po"}, Failing(dir.Path(), failure));
+            EXPECT_EQ(run.exitCode, 1) << failure;
+            EXPECT_NE(run.err, "") << failure;
+            EXPECT_TRUE(ReadFile(dir / "in.po") == Fixture("sq.po")) << failure;
+            if (earlierBackup)
+                EXPECT_EQ(ReadFile(dir / "in.po~"), "an earlier backup\n") << failure;
+            EXPECT_EQ(Snapshot(dir.Path()).size(), earlierBackup ? 2u : 1u) << failure << ": " << run.err;
+        }
+    }
+}
+
 // ---- A system call that fails on the way ----
 
 struct FailureCase {

@@ -1,5 +1,7 @@
 // ordinex-convert as scripts run it: arguments, exit codes, what it prints.
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-const std::string kUsageStart = "Usage: ordinex-convert [--positional] INPUT OUTPUT\n";
+const std::string kUsageStart = "Usage: ordinex-convert [OPTION]... INPUT OUTPUT\n";
 
 // ---- Usage ----
 
@@ -28,25 +30,85 @@ const UsageCase kUsageErrors[] = {
     {"ThreeNames", {"a.po", "b.po", "c.po"}, "expected two file names, INPUT and OUTPUT"},
     {"InPlaceWithoutFiles", {"--in-place"}, "no file names given"},
     {"UnknownOption", {"--bogus", "a.po", "b.po"}, "unknown option --bogus"},
+    {"UnknownOptionWithAValue", {"--bogus=1", "a.po", "b.po"}, "unknown option --bogus"},
     {"UnknownShortOption", {"a.po", "-x", "b.po"}, "unknown option -x"},
+    {"UnknownShortOptionAfterAKnownOne", {"-bx", "a.po", "b.po"}, "unknown option -x"},
+    {"LongerThanTheOption", {"--checks", "a.po"}, "unknown option --checks"},
     {"InPlaceStandardInput", {"--in-place", "a.po", "-"}, "--in-place cannot convert standard input (-)"},
     {"CheckWithoutFiles", {"--check"}, "no file names given"},
     {"CheckInPlace", {"--check", "--in-place", "a.po"}, "--check and --in-place cannot be given together"},
+    {"CheckWithBackup", {"--check", "-b", "a.po"}, "--check changes nothing, and --backup has nothing to keep"},
     {"PositionalWithoutFiles", {"--positional"}, "no file names given"},
+    {"FlagWithAValue", {"--check=yes", "a.po"}, "--check takes no argument"},
+    {"MissingArgument", {"a.po", "b.po", "--line-breaks"}, "--line-breaks needs an argument"},
+    {"LineBreaksUnknown", {"--line-breaks=cr", "a.po", "b.po"}, "--line-breaks takes crlf or lf, not 'cr'"},
+    {"LineBreaksUpperCase", {"--line-breaks", "LF", "a.po", "b.po"}, "--line-breaks takes crlf or lf, not 'LF'"},
+    {"LineBreaksEmpty", {"--line-breaks=", "a.po", "b.po"}, "--line-breaks takes crlf or lf, not ''"},
+    {"EmptyBackupSuffix",
+     {"--backup=", "a.po", "b.po"},
+     "--backup=SUFFIX needs a SUFFIX, or the backup would be the file itself"},
+    {"ShortBackupTakesNoSuffix", {"-b.bak", "a.po", "b.po"}, "unknown option -."},
+    {"DoubleDashThenADashName", {"--", "-x"}, "expected two file names, INPUT and OUTPUT"},
+    {"FirstProblemWins", {"--bogus", "--line-breaks=x"}, "unknown option --bogus"},
+    {"ControlCharactersEscaped", {"--a\x1b[2Jb"}, "unknown option --a\\x1b[2Jb"},
 };
 
 class CliUsageError : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(CliUsageError, PrintsTheUsageOnStderrAndExits2)
+// One line and a pointer to the help, which would scroll the line away.
+TEST_P(CliUsageError, SaysWhatIsWrongInOneLineAndExits2)
 {
     const TProgramRun run = RunCommand(GetParam().args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "ordinex-convert: " + GetParam().problem + "\n" + RunCommand({"--help"}).out);
+    EXPECT_EQ(run.err, "ordinex-convert: " + GetParam().problem + "\n" + kTryHelp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsageError, testing::ValuesIn(kUsageErrors),
                          [](const auto& info) { return info.param.name; });
+
+// Every option is on a line of its own in --help, and any start of a long
+// option that only it has stands for it, with its value.
+TEST(CliUsage, HelpListsEveryOptionAndPrefixesNameThem)
+{
+    const std::string help = RunCommand({"--help"}).out;
+    // As the help's lines start.
+    const char* const options[] = {
+        "      --in-place ",        "      --check ",
+        "      --positional ",      "  -b, --backup[=SUFFIX] ",
+        "      --line-breaks=EOL ", "      --keep-no-c-format ",
+        "      --format-flags ",    "  -h, --help ",
+        "  -V, --version ",         "      -- ",
+    };
+    for (const char* option : options)
+        EXPECT_NE(help.find(std::string("\n") + option), std::string::npos) << option;
+
+    TTempDir dir;
+    WriteFile(dir / "a.po", "#, c-format\nmsgid \"%d\"\n");
+    WriteFile(dir / "a.po~", "earlier backup\n");
+    const TProgramRun run = RunCommand({"--in-p", "--pos", "--line", "lf", "--form", "--back=.orig", "a.po"},
+                                       InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "a.po"), "#, qt-format\nmsgid \"%1\"\n");
+    EXPECT_EQ(ReadFile(dir / "a.po.orig"), "#, c-format\nmsgid \"%d\"\n");
+    EXPECT_EQ(ReadFile(dir / "a.po~"), "earlier backup\n");
+    EXPECT_EQ(RunCommand({"--vers"}).out, RunCommand({"--version"}).out);
+    EXPECT_EQ(RunCommand({"--he"}).out, help);
+}
+
+TEST(CliUsage, ShortOptionsAndTheirBundles)
+{
+    const std::string help = RunCommand({"--help"}).out, version = RunCommand({"--version"}).out;
+    EXPECT_EQ(RunCommand({"-h"}).out, help);
+    EXPECT_EQ(RunCommand({"-V"}).out, version);
+    EXPECT_EQ(RunCommand({"-bV"}).out, version);
+    EXPECT_EQ(RunCommand({"-Vh"}).out, help); // help wins, as --version --help
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    EXPECT_EQ(RunCommand({"-b", "--in-place", "a.po"}, InFolder(dir.Path())).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntryConverted);
+    EXPECT_EQ(ReadFile(dir / "a.po~"), kEntry);
+}
 
 TEST(CliUsage, HelpGoesToStdout)
 {
@@ -159,6 +221,163 @@ TEST(CliInPlace, ConvertsAFileNamedTwice)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntryConverted);
     EXPECT_TRUE(ReadFile(dir / "b.po") == Fixture("expected/sq.po"));
+}
+
+// ---- Line breaks ----
+
+// The oracle's lines with LF alone.
+std::string WithLf(std::string text)
+{
+    std::string result;
+    for (char c : text)
+        if (c != '\r')
+            result += c;
+    return result;
+}
+
+TEST(CliLineBreaks, LfIsTheOracleWithLfAndPassesItsCheck)
+{
+    TTempDir dir;
+    for (const std::string name : {"sq.po", "he.po", "ja.po"}) {
+        WriteFile(dir / name, Fixture(name));
+        const TProgramRun run = RunCommand({"--line-breaks=lf", name, "lf-" + name}, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(ReadFile(dir / ("lf-" + name)) == WithLf(Fixture("expected/" + name))) << name;
+        // crlf is the default; each check judges by the breaks it is given.
+        EXPECT_EQ(RunCommand({"--line-breaks", "crlf", name, "crlf-" + name}, InFolder(dir.Path())).exitCode, 0);
+        EXPECT_TRUE(ReadFile(dir / ("crlf-" + name)) == Fixture("expected/" + name)) << name;
+        const TProgramRun lfCheck = RunCommand({"--check", "--line-breaks=lf", "lf-" + name}, InFolder(dir.Path()));
+        EXPECT_EQ(lfCheck.exitCode, 0) << lfCheck.out;
+        EXPECT_EQ(lfCheck.out + lfCheck.err, "");
+        const TProgramRun crlfCheck = RunCommand({"--check", "lf-" + name}, InFolder(dir.Path()));
+        EXPECT_EQ(crlfCheck.exitCode, 1);
+        EXPECT_TRUE(crlfCheck.out.starts_with("lf-" + name + ": not converted (")) << crlfCheck.out;
+        const TProgramRun crlfAsLf = RunCommand({"--check", "--line-breaks=lf", "crlf-" + name}, InFolder(dir.Path()));
+        EXPECT_EQ(crlfAsLf.exitCode, 1);
+        EXPECT_TRUE(crlfAsLf.out.starts_with("crlf-" + name + ": not converted (")) << crlfAsLf.out;
+    }
+    // Every break the string list knows becomes LF, a last line's missing one too.
+    WriteFile(dir / "mixed.po", "msgid \"%s\"\r\nmsgstr \"%d\"\r\r\n\"%c\"\n\nmsgid \"x\"");
+    EXPECT_EQ(RunCommand({"--in-place", "--line-breaks=lf", "mixed.po"}, InFolder(dir.Path())).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "mixed.po"), "msgid \"%1\"\nmsgstr \"%1\"\n\n\"%2\"\n\nmsgid \"x\"\n");
+    const TProgramRun check = RunCommand({"--check", "--line-breaks=lf", "mixed.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
+// ---- Format flags ----
+
+const std::string kFlagged =
+    "#, c-format\n"
+    "msgid \"%d%% done\"\n"
+    "msgstr \"%d%% fertig\"\n"
+    "\n"
+    "#, no-c-format\n"
+    "msgid \"100% of %s\"\n"
+    "msgstr \"100% von %s\"\n";
+
+TEST(CliFormatFlags, ConvertedEntriesAreMarkedForTheirNewFormAndTheCheckExpectsIt)
+{
+    const struct {
+        std::vector<std::string> options;
+        std::string converted;
+    } cases[] = {
+        {{"--format-flags"},
+         "#, qt-format\nmsgid \"%1%% done\"\nmsgstr \"%1%% fertig\"\n\n"
+         "#, no-qt-format\nmsgid \"100% of %1\"\nmsgstr \"100% von %1\"\n"},
+        {{"--keep-no-c-format"},
+         "#, c-format\nmsgid \"%1%% done\"\nmsgstr \"%1%% fertig\"\n\n"
+         "#, no-c-format\nmsgid \"100% of %s\"\nmsgstr \"100% von %s\"\n"},
+        {{"--keep-no-c-format", "--format-flags"},
+         "#, qt-format\nmsgid \"%1%% done\"\nmsgstr \"%1%% fertig\"\n\n"
+         "#, no-c-format\nmsgid \"100% of %s\"\nmsgstr \"100% von %s\"\n"},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        WriteFile(dir / "de.po", kFlagged);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--line-breaks=lf", "de.po", "out.po"});
+        const TProgramRun run = RunCommand(args, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFile(dir / "out.po"), c.converted) << args[0];
+
+        // Converted with the options, the catalogue passes the check that has
+        // them; the source itself does not.
+        const auto check = [&](const std::string& name) {
+            std::vector<std::string> checkArgs = {"--check", "--line-breaks=lf"};
+            checkArgs.insert(checkArgs.end(), c.options.begin(), c.options.end());
+            checkArgs.push_back(name);
+            return RunCommand(checkArgs, InFolder(dir.Path()));
+        };
+        EXPECT_EQ(check("out.po").exitCode, 0) << args[0] << ": " << check("out.po").out;
+        EXPECT_EQ(check("de.po").exitCode, 1) << args[0];
+    }
+
+    // The flags count among the lines that would change.
+    TTempDir dir;
+    WriteFile(dir / "de.po", kFlagged);
+    const TProgramRun check = RunCommand({"--check", "--format-flags", "--line-breaks=lf", "de.po"},
+                                         InFolder(dir.Path()));
+    EXPECT_EQ(check.out, "de.po: not converted (6 lines would change; the first is line 1)\n");
+}
+
+// ---- Backups ----
+
+TEST(CliBackup, KeepsTheOldTextOfEachFileReplaced)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> backups; // of a.po, b.po, out.po, in that order
+    } cases[] = {
+        {"ReplacingAnOutput", {"-b", "a.po", "out.po"}, {"out.po~"}},
+        {"ReplacingAnOutputWithASuffix", {"--backup=.bak", "a.po", "out.po"}, {"out.po.bak"}},
+        {"InPlace", {"--in-place", "--backup", "a.po"}, {"a.po~"}},
+        {"InABatch", {"--in-place", "-b", "a.po", "b.po", "out.po"}, {"a.po~", "b.po~", "out.po~"}},
+        {"InABatchWithASuffix", {"--in-place", "--backup=.orig", "a.po", "b.po"}, {"a.po.orig", "b.po.orig"}},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::map<std::string, std::string> old = {
+            {"a.po", kEntry}, {"b.po", "msgstr \"%d\"\n"}, {"out.po", "old output\n"}};
+        for (const auto& [name, text] : old)
+            WriteFile(dir / name, text);
+        // An earlier backup is replaced.
+        for (const std::string& backup : c.backups)
+            WriteFile(dir / backup, "earlier backup\n");
+        const TProgramRun run = RunCommand(c.args, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out + run.err, "") << c.name;
+        for (const std::string& backup : c.backups)
+            EXPECT_EQ(ReadFile(dir / backup), old.at(backup.substr(0, backup.find(".po") + 3))) << c.name;
+        EXPECT_EQ(Snapshot(dir.Path()).size(), old.size() + c.backups.size()) << c.name;
+    }
+}
+
+TEST(CliBackup, NothingToKeepMakesNoBackup)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    // A new output, and standard output.
+    EXPECT_EQ(RunCommand({"-b", "a.po", "new.po"}, InFolder(dir.Path())).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "new.po"), kEntryConverted);
+    const TProgramRun toStdout = RunCommand({"-b", "a.po", "-"}, InFolder(dir.Path()));
+    EXPECT_EQ(toStdout.out, kEntryConverted);
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
+}
+
+// A backup that cannot be made leaves the file as it was.
+TEST(CliBackup, ABackupThatCannotBeMadeStopsTheConversion)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", kEntry);
+    WriteFile(dir / "b.po", kEntry);
+    std::filesystem::create_directory(PathOf(dir / "a.po~"));
+    const TProgramRun run = RunCommand({"--in-place", "-b", "a.po", "b.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.starts_with("ordinex-convert: Cannot create file \"" + (dir / "a.po~") + "\".")) << run.err;
+    EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
+    EXPECT_EQ(ReadFile(dir / "b.po"), kEntryConverted);
+    EXPECT_EQ(ReadFile(dir / "b.po~"), kEntry);
 }
 
 } // namespace

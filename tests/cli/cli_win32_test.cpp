@@ -100,12 +100,11 @@ TEST(CliInPlace, RefusesWhatIsNoRegularFile)
 {
     TTempDir dir;
     WriteFile(dir / "a.po", kEntry);
-    const std::string usage = RunCommand({"--help"}).out;
     for (const std::string name : {"NUL", "."}) {
         const TProgramRun run = RunCommand({"--in-place", "a.po", name}, InFolder(dir.Path()));
         EXPECT_EQ(run.exitCode, 2) << name;
         EXPECT_EQ(run.err,
-                  "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" + usage);
+                  "ordinex-convert: --in-place converts regular files only, and " + name + " is not one\n" + kTryHelp);
     }
     EXPECT_EQ(ReadFile(dir / "a.po"), kEntry);
 }

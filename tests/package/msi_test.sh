@@ -56,6 +56,9 @@ link=$(shortcut)
 [ -n "$link" ] || fail "no Start-menu shortcut Ordinex"
 strings "$link" | grep -qF 'C:\Program Files\Ordinex\Ordinex.exe' || fail "the shortcut does not start the installed Ordinex.exe"
 strings -el "$link" | grep -qi 'ordinex.ico' || fail "the shortcut has not the program's icon"
+# Started in the user's Documents: the window's default names are relative.
+msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F'\t' '$1 == "StartMenuShortcut" { print $12 }' |
+  grep -qx PersonalFolder || fail "the shortcut does not start in the user's Documents"
 added=$(comm -13 <(echo "$before") <(snapshot))
 unexpected=$(grep -v -e '^./Program Files/Ordinex' -e '/Start Menu/Programs/Ordinex.lnk$' <<<"$added" || true)
 [ -z "$unexpected" ] || fail "the install wrote outside its folder and shortcut: $unexpected"

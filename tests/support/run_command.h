@@ -7,6 +7,9 @@
 
 inline const std::string kConvertProgram = ORDINEX_CONVERT_PROGRAM;
 
+// What follows the line of a usage error.
+inline const std::string kTryHelp = "Try 'ordinex-convert --help' for more information.\n";
+
 inline TProgramRun RunCommand(const std::vector<std::string>& args, const TProgramOptions& options = {})
 {
     return RunProgram(kConvertProgram, args, options);
