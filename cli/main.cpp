@@ -97,6 +97,11 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kUsage);
+    return ReportUsageError(command.Problem);
+}
+
+int ReportUsageError(const std::string& problem)
+{
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(problem) + '\n' + kUsage);
     return 2;
 }

@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   appstream
   perl coreutils time
-  libacl1-dev libattr1-dev help2man btrfs-progs
+  libacl1-dev libattr1-dev acl help2man btrfs-progs
   # The Windows build (scripts/build-windows.sh): the cross compiler, the
   # googletest sources built inside it, and Wine to run its programs.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools googletest
