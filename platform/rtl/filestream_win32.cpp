@@ -231,7 +231,8 @@ bool SecuritySetsUnixModesOfItsOwn()
 // another, would change what the file is. A file system without security has
 // none to give. Where setting security changes more than it shows (Wine),
 // none is set: the new file replaces the old one only where it was made with
-// the security the old one shows.
+// the security the old one shows. (What Wine shows leaves out the group's
+// bits and the access-list entries: 664 and 644 look alike there.)
 int CopySecurity(const std::wstring& from, const std::wstring& to)
 {
     const std::string old = SecurityOf(from);
