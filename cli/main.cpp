@@ -96,7 +96,12 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     case TCommandLine::TAction::caUsageError:
         break;
     }
+    return ReportUsageError(command.Problem);
+}
+
+int ReportUsageError(const std::string& problem)
+{
     // One line, so that it does not scroll away, and where to read more.
-    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(command.Problem) + '\n' + kTryHelp);
+    WriteStdErr(std::string(kProgram) + ": " + EscapeControlCharacters(problem) + '\n' + kTryHelp);
     return 2;
 }

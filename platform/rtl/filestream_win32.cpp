@@ -4,7 +4,8 @@
 // violation and Lock has nothing left to do. A new content is given the old
 // file's attributes and security and replaces it by one rename, written
 // through: the name holds the old file or the new one at every moment, which
-// ReplaceFileW does not promise (Wine's moves the old file away first).
+// ReplaceFileW does not promise (Wine's moves the old file away first). Where
+// the security cannot be given exactly, the file is overwritten in place.
 #include "platform/rtl/filestream_native.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
 
 int Open(const std::string& fileName, DWORD access, DWORD share, DWORD disposition, THandle& handle)
 {
-    const HANDLE file = CreateFileW(Wide(fileName).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+    const HANDLE file = CreateFileW(WideFileName(fileName).c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
     handle = Ours(file);
@@ -96,9 +97,27 @@ std::wstring AsStored(const std::wstring& path)
     return (separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1)) + found.cFileName;
 }
 
-// Makes `stem` + "XXXXXXXX" + `end`, a new file for this process alone that
-// may be removed while open, noted in TempFiles.
-int CreateNew(const std::string& stem, const char* end, bool plainFirst, THandle& handle, std::string& path)
+// "~" + the file name of `beside` + `end`, in its folder: where that is too
+// long for a name, the file name is cut until the whole is no longer than
+// it, so that it fits wherever `beside` does.
+std::string HiddenName(const std::string& beside, const std::string& end)
+{
+    // NTFS and FAT take 255 UTF-16 units, a Unix file system under Wine 255 bytes.
+    constexpr std::size_t kLongestName = 255;
+    const auto fits = [](const std::wstring& name) {
+        return name.size() <= kLongestName && Narrow(name).size() <= kLongestName;
+    };
+    const std::wstring name = Wide(FileNameOf(beside)), tail = Wide(end);
+    std::size_t keep = name.size();
+    while (keep > 0 && !fits(L"~" + name.substr(0, keep) + tail))
+        keep -= keep >= 2 && IS_LOW_SURROGATE(name[keep - 1]) ? 2 : 1; // no half of a pair
+    return FolderOf(beside) + Narrow(L"~" + name.substr(0, keep) + tail);
+}
+
+// Makes a new file named after `beside` (HiddenName) with ".XXXXXXXX" +
+// `end`, for this process alone, that may be removed while open, noted in
+// TempFiles. `plainFirst`: first without the ".XXXXXXXX".
+int CreateNew(const std::string& beside, const char* end, bool plainFirst, THandle& handle, std::string& path)
 {
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -106,7 +125,7 @@ int CreateNew(const std::string& stem, const char* end, bool plainFirst, THandle
         const unsigned value = static_cast<unsigned>(seed + static_cast<DWORD>(attempt) * 2654435761u);
         if (!plainFirst || attempt > 0)
             std::snprintf(suffix, sizeof suffix, ".%08x", value);
-        const std::string candidate = stem + suffix + end;
+        const std::string candidate = HiddenName(beside, suffix + std::string(end));
         const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
         if (error == 0) {
             path = candidate;
@@ -119,27 +138,113 @@ int CreateNew(const std::string& stem, const char* end, bool plainFirst, THandle
     return ERROR_FILE_EXISTS;
 }
 
-// Gives `to` the security of `from`: its access list, and its owner and
-// group where this user may give them. A file system without security has
-// none to give.
+// The name of the open file `handle` that `fileName` leads to. Where it is a
+// symbolic link (or a Unix one under Wine, which shows no link at all), the
+// name of its target, so that the new text replaces the target and the link
+// stays; else `fileName` in full.
+std::string OwnName(const std::string& fileName, THandle handle)
+{
+    const std::string named = ExpandFileName(fileName);
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(Native(handle), final.data(), static_cast<DWORD>(final.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return named;
+        if (length < final.size()) {
+            final.resize(length);
+            break;
+        }
+        final.resize(length); // the size needed, its NUL included
+    }
+    // As names are shown: without the prefix of long names.
+    if (final.starts_with(L"\\\\?\\UNC\\"))
+        final.replace(0, 8, L"\\\\");
+    else if (final.starts_with(L"\\\\?\\"))
+        final.erase(0, 4);
+    const std::string target = Narrow(final);
+    // The same name reached another way (another drive, a folder's link):
+    // the name given stays, as the user wrote it.
+    TFileIdentity namedFolder, targetFolder;
+    if (CompareStringOrdinal(Wide(FileNameOf(named)).c_str(), -1, Wide(FileNameOf(target)).c_str(), -1, TRUE) ==
+            CSTR_EQUAL &&
+        IdentityOfName(WideFileName(FolderOf(named)), namedFolder) &&
+        IdentityOfName(WideFileName(FolderOf(target)), targetFolder) && namedFolder == targetFolder)
+        return named;
+    return target;
+}
+
+constexpr SECURITY_INFORMATION kSecurityParts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                                DACL_SECURITY_INFORMATION;
+
+// The owner, group and access list of `path`; null where the file system
+// keeps no security.
+std::unique_ptr<char[]> SecurityDescriptorOf(const std::wstring& path)
+{
+    DWORD size = 0;
+    GetFileSecurityW(path.c_str(), kSecurityParts, nullptr, 0, &size);
+    if (size == 0)
+        return nullptr;
+    std::unique_ptr<char[]> descriptor(new char[size]);
+    if (!GetFileSecurityW(path.c_str(), kSecurityParts, descriptor.get(), size, &size))
+        return nullptr;
+    return descriptor;
+}
+
+// The owner, group and access list of `path` (and whether it inherits
+// none) as bytes to compare; empty where the file system keeps no security.
+std::string SecurityOf(const std::wstring& path)
+{
+    const std::unique_ptr<char[]> descriptor = SecurityDescriptorOf(path);
+    PSID owner = nullptr, group = nullptr;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (!descriptor || !GetSecurityDescriptorOwner(descriptor.get(), &owner, &defaulted) ||
+        !GetSecurityDescriptorGroup(descriptor.get(), &group, &defaulted) ||
+        !GetSecurityDescriptorDacl(descriptor.get(), &present, &list, &defaulted) ||
+        !GetSecurityDescriptorControl(descriptor.get(), &control, &revision))
+        return {};
+    std::string bytes(1, (control & SE_DACL_PROTECTED) != 0 ? 'P' : '-');
+    for (const PSID sid : {owner, group}) {
+        const std::size_t length = sid != nullptr && IsValidSid(sid) ? GetLengthSid(sid) : 0;
+        bytes += std::to_string(length) + ':';
+        bytes.append(static_cast<const char*>(sid), length);
+    }
+    if (present && list != nullptr)
+        bytes.append(reinterpret_cast<const char*>(list), list->AclSize);
+    return bytes;
+}
+
+// Wine makes a file's security up from its Unix mode, owner and access list,
+// and setting one gives the file a mode of its own (600 becomes 770, an
+// access-list entry is dropped) that reads back as what was set.
+bool SecuritySetsUnixModesOfItsOwn()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Gives `to` the security of `from` exactly (owner, group and access list),
+// or fails: a new file that lets other people do other things, or belongs to
+// another, would change what the file is. A file system without security has
+// none to give. Where setting security changes more than it shows (Wine),
+// none is set: the new file replaces the old one only where it was made with
+// the security the old one shows. (What Wine shows leaves out the group's
+// bits and the access-list entries: 664 and 644 look alike there.)
 int CopySecurity(const std::wstring& from, const std::wstring& to)
 {
-    for (const SECURITY_INFORMATION parts :
-         {SECURITY_INFORMATION{OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION},
-          SECURITY_INFORMATION{DACL_SECURITY_INFORMATION}}) {
-        DWORD size = 0;
-        GetFileSecurityW(from.c_str(), parts, nullptr, 0, &size);
-        if (size == 0)
-            return 0;
-        std::unique_ptr<char[]> descriptor(new char[size]);
-        if (!GetFileSecurityW(from.c_str(), parts, descriptor.get(), size, &size))
-            return 0;
-        if (SetFileSecurityW(to.c_str(), parts, descriptor.get()))
-            return 0;
-        if (parts == DACL_SECURITY_INFORMATION)
-            return LastError();
-    }
-    return 0;
+    const std::string old = SecurityOf(from);
+    if (old.empty() || SecurityOf(to) == old)
+        return 0;
+    if (SecuritySetsUnixModesOfItsOwn())
+        return ERROR_NOT_SUPPORTED;
+    const std::unique_ptr<char[]> descriptor = SecurityDescriptorOf(from);
+    if (!descriptor || !SetFileSecurityW(to.c_str(), kSecurityParts, descriptor.get()))
+        return descriptor ? LastError() : ERROR_NOT_SUPPORTED;
+    // Read back: a part the system would not take or changed on the way.
+    return SecurityOf(to) == old ? 0 : ERROR_NOT_SUPPORTED;
 }
 
 } // namespace
@@ -167,7 +272,7 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
     const int error = Open(fileName, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, handle);
     if (error != 0 && error != ERROR_FILE_NOT_FOUND)
         return error;
-    path = ExpandFileName(fileName);
+    path = error == 0 ? OwnName(fileName, handle) : ExpandFileName(fileName);
     return 0;
 }
 
@@ -190,7 +295,7 @@ int Describe(THandle handle, TFacts& facts)
 
 int DescribeName(const std::string& fileName, TFacts& facts)
 {
-    const HANDLE file = CreateFileW(Wide(fileName).c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(WideFileName(fileName).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -206,12 +311,12 @@ int CreateTemporary(const std::string& beside, bool, THandle& handle, std::strin
 {
     // Beside the file, on its volume, so that the replacing is a rename. Its
     // security is the folder's default until CopyAttributes.
-    return CreateNew(FolderOf(beside) + "~" + FileNameOf(beside), ".tmp", false, handle, path);
+    return CreateNew(beside, ".tmp", false, handle, path);
 }
 
 int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path)
 {
-    return CreateNew(FolderOf(beside) + "~" + FileNameOf(beside), ".ordinex-old", true, handle, path);
+    return CreateNew(beside, ".ordinex-old", true, handle, path);
 }
 
 int CopyFolder(std::string& folder)
@@ -236,7 +341,7 @@ int CopyOwner(THandle, THandle) { return 0; }
 
 int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPath, THandle)
 {
-    const std::wstring from = Wide(fromPath), to = Wide(toPath);
+    const std::wstring from = WideFileName(fromPath), to = WideFileName(toPath);
     if (const int error = CopySecurity(from, to))
         return error;
     constexpr DWORD kCopied = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -251,8 +356,8 @@ int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPa
 
 int Replace(const std::string& from, const std::string& to, THandle& target, const TFileIdentity& expected)
 {
-    const std::wstring source = Wide(from);
-    std::wstring destination = Wide(to);
+    const std::wstring source = WideFileName(from);
+    std::wstring destination = WideFileName(to);
     if (expected == TFileIdentity{}) { // a new file: the name must still be free
         if (!MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH)) {
             const int error = LastError();
@@ -283,7 +388,7 @@ int FlushFolder(const std::string&) { return 0; }
 int Remove(const std::string& path)
 {
     TempFiles::Drop(path);
-    return DeleteFileW(Wide(path).c_str()) ? 0 : LastError();
+    return DeleteFileW(WideFileName(path).c_str()) ? 0 : LastError();
 }
 
 int Reserve(THandle handle, std::uint64_t size)

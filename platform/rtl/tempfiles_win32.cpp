@@ -44,13 +44,13 @@ void Add(const std::string& path)
 {
     Install();
     const std::lock_guard<std::mutex> lock(changing);
-    noted.push_back(Wide(path));
+    noted.push_back(WideFileName(path));
 }
 
 void Drop(const std::string& path)
 {
     const std::lock_guard<std::mutex> lock(changing);
-    std::erase(noted, Wide(path));
+    std::erase(noted, WideFileName(path));
 }
 
 THoldEnding::THoldEnding()

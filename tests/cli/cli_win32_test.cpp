@@ -1,6 +1,6 @@
 // ordinex-convert on Windows: its messages with Windows paths and the
-// system's texts, arguments in any script through wmain, and a file held by
-// another process.
+// system's texts, arguments in any script through wmain, long paths, its
+// manifest, and a file held by another process.
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "platform/rtl/syserror.h"
 #include "tests/support/held_file_win32.h"
 #include "tests/support/run_command.h"
+#include "tests/support/run_program_win32.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -65,6 +66,77 @@ TEST(CliConvert, NamesInGreekAndJapaneseArriveWhole)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / (japanese + "x")) + "\". " +
                            SysErrorMessage(ERROR_FILE_NOT_FOUND) + ".\n");
+}
+
+// A lone surrogate in a name: written as a valid name it would be another
+// file, so it is wrong usage and nothing is made. --help still answers.
+TEST(CliArguments, NameThatIsNotValidUtf16IsRefused)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    const std::string usage = RunCommand({"--help"}).out;
+    const std::wstring lone = std::wstring(L"out") + wchar_t(0xD800) + L".po";
+    const std::string shown = "out\xEF\xBF\xBD.po is not a valid file name\n"; // U+FFFD where it was
+    const struct {
+        std::vector<std::wstring> args;
+        int exitCode;
+        std::string printed;
+    } cases[] = {
+        {{L"in.po", lone}, 2, "ordinex-convert: " + shown + kTryHelp},
+        {{L"--in-place", L"in.po", lone}, 2, "ordinex-convert: " + shown + kTryHelp},
+        {{std::wstring(L"in") + wchar_t(0xDC00) + L".po", L"out.po"},
+         2,
+         "ordinex-convert: in\xEF\xBF\xBD.po is not a valid file name\n" + kTryHelp},
+        {{L"--help", lone}, 0, usage},
+    };
+    for (const auto& c : cases) {
+        const TProgramRun run = RunProgramWide(kConvertProgram, c.args, InFolder(dir.Path()));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out + run.err, c.printed);
+        EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"in.po", kEntry}}));
+    }
+}
+
+// Full names longer than MAX_PATH, to an existing output and in place.
+TEST(CliConvert, LongPathsAreConverted)
+{
+    TTempDir dir;
+    std::string folder = dir.Path();
+    for (const char letter : {'f', 'g', 'h'})
+        folder += kSeparator + std::string(100, letter);
+    std::filesystem::create_directories(PathOf(folder));
+    const std::string input = folder + kSeparator + "in.po", output = folder + kSeparator + "out.po";
+    ASSERT_GT(output.size(), 300u);
+    WriteFile(input, Fixture("sq.po"));
+    WriteFile(output, "old output\n");
+    TProgramRun run = RunCommand({input, output});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(output), Fixture("expected/sq.po"));
+    run = RunCommand({"--in-place", input});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(input), Fixture("expected/sq.po"));
+    const std::map<std::string, std::string> names = Snapshot(folder);
+    EXPECT_EQ(names.size(), 2u) << Listing(names); // nothing beside them
+}
+
+// The manifest compiled into the program: the caller's rights (no
+// virtualised writes), long paths, and UTF-8 as the code page.
+TEST(CliProgram, CarriesItsManifest)
+{
+    const HMODULE program = LoadLibraryExW(PathOf(kConvertProgram).c_str(), nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr) << GetLastError();
+    const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    std::string manifest;
+    if (found != nullptr)
+        manifest.assign(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                        SizeofResource(program, found));
+    FreeLibrary(program);
+    ASSERT_FALSE(manifest.empty()) << "no manifest resource";
+    for (const char* wanted :
+         {"<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+          "/SMI/2016/WindowsSettings\">true</longPathAware>", "/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>"})
+        EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << " in\n" << manifest;
 }
 
 // A file that another process holds: the command fails at once and neither

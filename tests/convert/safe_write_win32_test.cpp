@@ -126,6 +126,45 @@ TEST(ConvertExistingOutput, NullDeviceIsWritten)
     EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}}));
 }
 
+// A name as long as a name may be, in a folder whose full name is longer than
+// MAX_PATH: the hidden files beside it are cut to fit, both when it is
+// replaced and when it is overwritten in place (it has a second name).
+TEST(ConvertLongNames, FitWhereverTheOutputFits)
+{
+    const std::string ascii = std::string(247, 'c') + ".po";
+    std::string japanese; // 84 of them: 252 bytes in UTF-8, the most a Unix name takes
+    for (int i = 0; i < 84; ++i)
+        japanese += "\xE7\xBF\xBB";
+    japanese += ".po";
+    const struct {
+        std::string folders, name;
+    } cases[] = {
+        {"", ascii},
+        {"", japanese},
+        {std::string(100, 'f') + kSeparator + std::string(100, 'g') + kSeparator + std::string(100, 'h'), "cat.po"},
+    };
+    for (const auto& c : cases)
+        for (const bool secondName : {false, true}) {
+            TTempDir dir;
+            const std::string folder = c.folders.empty() ? dir.Path() : dir / c.folders;
+            std::filesystem::create_directories(PathOf(folder));
+            const std::string output = folder + kSeparator + c.name;
+            WriteFile(dir / "in.po", kEntry);
+            WriteFile(output, "old output, longer than the new one\n");
+            if (secondName) {
+                ASSERT_TRUE(CreateHardLinkW(PathOf(dir / "other.po").c_str(), PathOf(output).c_str(), nullptr));
+            }
+            const std::string what = std::to_string(output.size()) + " characters, second name " +
+                                     std::to_string(secondName);
+            TNames expected = Snapshot(dir.Path());
+            for (auto& [name, text] : expected)
+                if (name != "in.po" && text != "(folder or device)")
+                    text = kEntryConverted;
+            EXPECT_NO_THROW(ConvertTranslationFile(dir / "in.po", output)) << what;
+            EXPECT_EQ(Snapshot(dir.Path()), expected) << what;
+        }
+}
+
 // Names in other scripts reach the system whole, both ways.
 TEST(ConvertFileNames, GreekAndJapaneseNames)
 {

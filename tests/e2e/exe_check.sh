@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # exe_check.sh OBJDUMP EXE: Ordinex.exe is a 32-bit GUI program that imports nothing
 # from the common controls (TaskDialog is looked up when a message is shown) and carries
-# the manifest asking for their version 6, the asInvoker level and awareness of the
-# screen's resolution.
+# the manifest asking for their version 6, the asInvoker level, awareness of the
+# screen's resolution and of long paths.
 set -euo pipefail
 objdump=$1
 exe=$2
@@ -16,4 +16,5 @@ grep -aq 'requestedExecutionLevel level="asInvoker"' "$exe" || fail "no asInvoke
 # Aware of each monitor's resolution where the system can tell it, of the system's before.
 grep -aq 'WindowsSettings">PerMonitorV2, System</dpiAwareness>' "$exe" || fail "no per-monitor resolution in the manifest"
 grep -aq 'WindowsSettings">true</dpiAware>' "$exe" || fail "no system resolution fallback in the manifest"
+grep -aq 'WindowsSettings">true</longPathAware>' "$exe" || fail "no long paths in the manifest"
 echo "passed"

@@ -1,5 +1,5 @@
 // Full-path expansion and system error texts on Windows, as the failure
-// messages show them.
+// messages show them; long names as the system calls get them.
 
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "platform/rtl/paths.h"
 #include "platform/rtl/syserror.h"
+#include "platform/rtl/wide_win32.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -52,6 +53,31 @@ TEST_F(ExpandFileNameTest, MakesNamesAbsoluteFoldsDotsAndTurnsSlashes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandFileName(c.given), c.expanded) << '"' << c.given << '"';
+}
+
+// Past MAX_PATH in full a name needs the prefix wherever long paths are not
+// enabled; a shorter one, a device and a prefixed one stay as they are.
+TEST_F(ExpandFileNameTest, LongNamesAreGivenInFullWithThePrefix)
+{
+    const std::wstring here = PathOf(dir_.Path()).wstring();
+    const std::string longName(250, 'n');
+    const std::wstring wideLong(250, L'n');
+    const struct {
+        std::string given;
+        std::wstring system;
+    } cases[] = {
+        {"a.po", L"a.po"},
+        {"sub\\..\\a.po", L"sub\\..\\a.po"},
+        {"NUL", L"NUL"},
+        {"\\\\.\\COM1", L"\\\\.\\COM1"},
+        {longName, L"\\\\?\\" + here + L"\\" + wideLong},
+        {"sub/../" + longName, L"\\\\?\\" + here + L"\\" + wideLong},
+        {"D:\\x\\" + longName, L"\\\\?\\D:\\x\\" + wideLong},
+        {"\\\\server\\share\\" + longName, L"\\\\?\\UNC\\server\\share\\" + wideLong},
+        {"\\\\?\\D:\\x\\..\\" + longName, L"\\\\?\\D:\\x\\..\\" + wideLong},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(WideFileName(c.given) == c.system) << '"' << c.given << '"';
 }
 
 TEST(SysErrorMessageTest, GivesTheSystemsTextWithoutItsEnd)

@@ -1,4 +1,4 @@
-#include "tests/support/run_program.h"
+#include "tests/support/run_program_win32.h"
 
 #include <cwchar>
 #include <map>
@@ -68,13 +68,13 @@ private:
     HANDLE handle_;
 };
 
-std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args)
+std::wstring CommandLine(const std::string& program, const std::vector<std::wstring>& args)
 {
     std::wstring line;
     AppendQuoted(line, WideOf(program));
-    for (const std::string& arg : args) {
+    for (const std::wstring& arg : args) {
         line += L' ';
-        AppendQuoted(line, WideOf(arg));
+        AppendQuoted(line, arg);
     }
     return line;
 }
@@ -105,14 +105,19 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& added)
     return block + L'\0';
 }
 
+std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<std::wstring> wide;
+    for (const std::string& arg : args)
+        wide.push_back(WideOf(arg));
+    return CommandLine(program, wide);
+}
+
 // The programs StartProgram started, until WaitForProgram.
 std::map<pid_t, HANDLE> started;
 
-} // namespace
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
+TProgramRun RunCommandLine(std::wstring line, const TProgramOptions& options)
 {
-    std::wstring line = CommandLine(program, args);
     TCapture out, err;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const std::wstring inputName = options.input.empty() ? L"NUL" : WideOf(options.input);
@@ -146,6 +151,19 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     run.out = out.Text();
     run.err = err.Text();
     return run;
+}
+
+} // namespace
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)
+{
+    return RunCommandLine(CommandLine(program, args), options);
+}
+
+TProgramRun RunProgramWide(const std::string& program, const std::vector<std::wstring>& args,
+                           const TProgramOptions& options)
+{
+    return RunCommandLine(CommandLine(program, args), options);
 }
 
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const TProgramOptions& options)

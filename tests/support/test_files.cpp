@@ -49,19 +49,29 @@ std::string LargeCatalogue(std::size_t bytes)
     return text;
 }
 
+namespace {
+
+void AddBelow(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& names)
+{
+    for (const auto& [entry, kind] : FolderEntries(folder)) {
+        const std::string name = prefix + entry, path = folder + kSeparator + entry;
+        if (kind.starts_with("->"))
+            names[name] = kind;
+        else if (kind.empty())
+            names[name] = ReadFile(path);
+        else
+            names[name] = "(folder or device)";
+        if (kind == "/")
+            AddBelow(path, name + kSeparator, names);
+    }
+}
+
+} // namespace
+
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> names;
-    const fs::path root = PathOf(folder);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = Utf8Of(entry.path().lexically_relative(root));
-        if (entry.is_symlink())
-            names[name] = "-> " + Utf8Of(fs::read_symlink(entry.path()));
-        else if (entry.is_regular_file())
-            names[name] = ReadFile(Utf8Of(entry.path()));
-        else
-            names[name] = "(folder or device)";
-    }
+    AddBelow(folder, "", names);
     return names;
 }
 

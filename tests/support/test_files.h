@@ -44,6 +44,11 @@ std::string Fixture(const std::string& name);
 // The fixture catalogues one after another, repeated to at least `bytes` bytes.
 std::string LargeCatalogue(std::size_t bytes);
 
+// The names in `folder` itself, each with what it names: "" for a file, "->
+// TARGET" for a symbolic link, "/" for a folder, "?" for anything else. On
+// Windows names longer than MAX_PATH in full are listed too.
+std::map<std::string, std::string> FolderEntries(const std::string& folder);
+
 // Every name below `folder` with the content of the files and the target of
 // the links: compared before and after, it shows what changed or was left.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
