@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/huge_file.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_files.h"
 
@@ -53,6 +55,25 @@ TEST(CliConvert, FailurePrintsTheErrorBoxTextAndExits1)
     WriteFile(dir / "in.po", kEntry);
     ExpectFailures(dir.Path(), cases);
     EXPECT_FALSE(Exists(dir / "out.po"));
+}
+
+// A file too large to be held in memory: one line naming it, alone or in a
+// batch, which goes on with the other files.
+TEST(CliConvert, OutOfMemoryNamesTheFile)
+{
+    const THugeFile huge;
+    if (huge.Path().empty())
+        GTEST_SKIP() << "no file system at hand holds a file larger than memory";
+    TTempDir dir;
+    const std::string line = "ordinex-convert: " + huge.Path() + ": Out of memory.\n";
+    ExpectFailures(dir.Path(), {{{huge.Path(), "out.po"}, line}});
+    EXPECT_FALSE(Exists(dir / "out.po"));
+
+    WriteFile(dir / "a.po", Fixture("sq.po"));
+    WriteFile(dir / "b.po", Fixture("he.po"));
+    ExpectFailures(dir.Path(), {{{"--in-place", "a.po", huge.Path(), "b.po"}, line}});
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"a.po", Fixture("expected/sq.po")},
+                                                                        {"b.po", Fixture("expected/he.po")}}));
 }
 
 TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
@@ -173,11 +194,26 @@ protected:
 
     TProgramRun RunAsNobody(const std::vector<std::string>& args)
     {
+        return RunProgram(program_, args, NobodysOptions());
+    }
+
+    // The same with no task beside the command's own: a thread cannot be started.
+    TProgramRun RunAsNobodyAlone(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> limited = {"--nproc=1", program_};
+        limited.insert(limited.end(), args.begin(), args.end());
+        return RunProgram(kPrlimit, limited, NobodysOptions());
+    }
+
+    TProgramOptions NobodysOptions() const
+    {
         TProgramOptions options = InFolder(work_);
         options.asUser = kNobody;
         options.environment = {"XDG_CACHE_HOME=" + cache_};
-        return RunProgram(program_, args, options);
+        return options;
     }
+
+    static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
     // The files left in the cache folder, listed.
     std::string CopiesLeft() const
@@ -296,6 +332,26 @@ TEST_F(CliAsNobody, FileInReadOnlyFolderWithoutCacheFolderIsLeftAsItWas)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/cat.po: Stream write error.\n");
     EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntry}}));
+}
+
+// Under a limit on processes no thread can be started beside the command
+// (root is not bound by it): large files are converted whole all the same.
+TEST_F(CliAsNobody, WithoutThreadsConvertsLargeFilesWhole)
+{
+    if (!std::filesystem::exists(kPrlimit))
+        GTEST_SKIP() << "needs " << kPrlimit;
+    constexpr std::size_t kBig = 2 << 20;
+    const std::string big = LargeCatalogue(kBig), converted = LargeCatalogueConverted(kBig);
+    for (const char* name : {"in.po", "a.po", "b.po"})
+        OwnedFile(name, big, 0644);
+    const TProgramRun one = RunAsNobodyAlone({"in.po", "out.po"});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    const TProgramRun batch = RunAsNobodyAlone({"--in-place", "a.po", "b.po"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_TRUE(Snapshot(work_) ==
+                (std::map<std::string, std::string>{
+                    {"in.po", big}, {"out.po", converted}, {"a.po", converted}, {"b.po", converted}}))
+        << Listing(Snapshot(work_));
 }
 
 // The new text has its name, but the folder cannot be opened to make that

@@ -49,6 +49,16 @@ std::string LargeCatalogue(std::size_t bytes)
     return text;
 }
 
+std::string LargeCatalogueConverted(std::size_t bytes)
+{
+    const std::size_t each = LargeCatalogue(1).size();
+    const std::string all = Fixture("expected/sq.po") + Fixture("expected/he.po") + Fixture("expected/ja.po");
+    std::string text;
+    for (std::size_t written = 0; written < bytes; written += each)
+        text += all;
+    return text;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> names;
