@@ -1,7 +1,6 @@
 // Work started beside the caller: on a thread of its own, told so, and waited
 // for by whatever ends its handle (the end of its scope, another work given to
-// the handle, Join). Where no thread can be had it is done in the caller's
-// place; the command's tests make thread creation fail.
+// the handle, Join); where no thread can be had, done in the caller's place.
 #include "platform/rtl/workbeside.h"
 
 #include <atomic>
