@@ -3,6 +3,7 @@
 // the permissions of another user.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -202,7 +203,11 @@ protected:
     {
         std::vector<std::string> limited = {"--nproc=1", program_};
         limited.insert(limited.end(), args.begin(), args.end());
-        return RunProgram(kPrlimit, limited, NobodysOptions());
+        TProgramOptions options = NobodysOptions();
+        // A sanitized build's leak check at the end needs a thread of its own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+        return RunProgram(kPrlimit, limited, options);
     }
 
     TProgramOptions NobodysOptions() const
