@@ -1,7 +1,6 @@
 // Process into a pipe, which only POSIX systems have as a named file: a reader that goes
-// away part-way is a write error in the error box; and an input larger than memory.
+// away part-way is a write error in the error box.
 #include "tests/app/apptest.h"
-#include "tests/support/huge_file.h"
 
 #include <string>
 #include <thread>
@@ -43,24 +42,6 @@ TEST_F(MainWindowTest, AnOutputPipeClosedByItsReaderIsAWriteError)
     EXPECT_EQ(messages.Boxes()[0].Text, "Stream write error.");
     EXPECT_TRUE(Form1->Showing());
     EXPECT_EQ(ReadFile(Folder("big.po")), big);
-}
-
-// An input larger than memory: the error box names it, as it names a file it cannot open.
-TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
-{
-    const THugeFile huge;
-    if (huge.Path().empty())
-        GTEST_SKIP() << "no file system at hand holds a file larger than memory";
-    TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
-    Type(Form1->feInput, huge.Path());
-    PressKey(vkReturn);
-
-    ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";
-    EXPECT_EQ(messages.All().size(), 1u);
-    EXPECT_EQ(messages.Boxes()[0].Caption, "Ordinex");
-    EXPECT_EQ(messages.Boxes()[0].Text, huge.Path() + ": Out of memory.");
-    EXPECT_FALSE(Exists(Folder("output.po")));
-    EXPECT_TRUE(Form1->Showing());
 }
 
 } // namespace

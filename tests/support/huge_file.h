@@ -7,7 +7,7 @@
 class THugeFile {
 public:
     // In a folder of its own, on the first file system at hand that holds a
-    // file so large (the temporary folder's, else /dev/shm's).
+    // file so large (the temporary folder's, else on Linux /dev/shm's).
     THugeFile();
     ~THugeFile();
     THugeFile(const THugeFile&) = delete;
