@@ -5,6 +5,7 @@
 // done, and done once.
 
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -45,10 +46,13 @@ template <class F> TWorkBeside::TWorkBeside(F work)
 {
     // Held apart from the thread, which drops what it was given when it
     // cannot start.
-    const auto held = std::make_shared<F>(std::move(work));
+    std::shared_ptr<F> held;
     try {
+        held = std::make_shared<F>(std::move(work));
         thread_ = std::thread([held] { Do(*held, true); });
+        return;
     } catch (const std::system_error&) {
-        Do(*held, false);
+    } catch (const std::bad_alloc&) { // no room for the thread's own state
     }
+    Do(held ? *held : work, false);
 }
