@@ -1,8 +1,14 @@
 #include "app/Main_U.h"
 
+#include <new>
+#include <string>
+
 #include "convert/ConvertTranslationFile.h"
 #include "lib/QMXDialogs.h"
 #include "lib/QMXFilenameEdit_U.h"
+#include "platform/rtl/paths.h"
+#include "platform/rtl/rtlconsts.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/stdctrls.h"
 
@@ -30,7 +36,13 @@ void TForm1::FormShow(TObject*) { SetCaption(Application->GetTitle()); }
 // the names as they are, so the user can correct them and try again.
 void TForm1::pbProcessClick(TObject*)
 {
-    ConvertTranslationFile(feInput->GetFilename(), feOutput->GetFilename());
+    const std::string input = feInput->GetFilename();
+    try {
+        ConvertTranslationFile(input, feOutput->GetFilename());
+    } catch (const std::bad_alloc&) {
+        // Named as the other errors name their file; the conversion's memory is free again.
+        throw Exception(ExpandFileName(input) + ": " + SOutOfMemory);
+    }
     QMXShowOKMessage("Translation file processed OK.", mtInformation);
 }
 

@@ -1,5 +1,6 @@
 #include "cli/CatalogueFiles.h"
 
+#include <exception>
 #include <new>
 #include <string>
 
@@ -32,7 +33,11 @@ void ReportFailure(const TCatalogueFile& input, const TCatalogueFile& output)
     } catch (const Exception& e) {
         message = e.Message;
     } catch (const std::bad_alloc&) {
-        message = SOutOfMemory;
+        message = Named(input, "standard input") + ": " + SOutOfMemory;
+    } catch (const std::exception& e) { // a library's own text
+        message = Named(input, "standard input") + ": " + e.what();
+    } catch (...) {
+        message = Named(input, "standard input") + ": " + SUnknownError;
     }
     WriteStdErr(std::string(kProgram) + ": " + ExceptionDisplayText(message) + '\n');
 }

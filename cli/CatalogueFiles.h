@@ -9,7 +9,8 @@
 // A file, or standard input or output for "-".
 TCatalogueFile CatalogueFileNamed(const std::string& name);
 
-// In a catch block: prints the error being handled on stderr as the window's
-// error box would show it, naming the file where the error does not name it
-// itself (a read error `input`, a write error `output`).
+// In a catch block: prints the error being handled, whatever it is, on stderr
+// as one line, as the window's error box would show it, naming the file where
+// the error does not name it itself (a write error `output`, any other
+// `input`).
 void ReportFailure(const TCatalogueFile& input, const TCatalogueFile& output);

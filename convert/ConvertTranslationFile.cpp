@@ -5,8 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "convert/FlushBehind.h"
@@ -17,6 +15,7 @@
 #include "platform/rtl/paths.h"
 #include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/workbeside.h"
 
 namespace {
 
@@ -211,13 +210,9 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
     // The commit waits for the disk: a large input that nothing needs any
     // more is given back to the system meanwhile, on a thread of its own.
     constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
-    std::optional<std::jthread> giveBack;
-    if (!written.textOfOutput && written.text.size() >= kGivenBackAside) {
-        try {
-            giveBack.emplace([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
-        } catch (const std::system_error&) { // given back with the rest, then
-        }
-    }
+    TWorkBeside giveBack; // waited for whatever the commit does
+    if (!written.textOfOutput && written.text.size() >= kGivenBackAside)
+        giveBack = TWorkBeside([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
     written.stream->Commit();
 }
 

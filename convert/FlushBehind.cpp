@@ -1,7 +1,5 @@
 #include "convert/FlushBehind.h"
 
-#include <system_error>
-
 #include "platform/rtl/filestream.h"
 
 TFlushBehind::~TFlushBehind()
@@ -12,8 +10,8 @@ TFlushBehind::~TFlushBehind()
         queue_.clear();
     }
     changed_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    for (TWorkBeside& worker : workers_)
+        worker.Join();
 }
 
 void TFlushBehind::Do(const TJob& job) noexcept
@@ -29,26 +27,23 @@ void TFlushBehind::Flush(TFileStream& stream, std::exception_ptr& error)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (workers_.size() < threads_) {
-            try {
-                workers_.emplace_back([this] { Serve(); });
-            } catch (const std::system_error&) {
-            }
-        }
-        if (!workers_.empty()) {
-            queue_.push_back({&stream, &error});
-            changed_.notify_one();
-            return;
-        }
+        queue_.push_back({&stream, &error});
     }
-    Do({&stream, &error});
+    changed_.notify_one();
+    if (workers_.size() < threads_) {
+        // Where no thread can be had, the flush is made here.
+        TWorkBeside worker([this](bool beside) { Serve(beside); });
+        if (worker.Beside())
+            workers_.push_back(std::move(worker));
+    }
 }
 
-void TFlushBehind::Serve()
+void TFlushBehind::Serve(bool beside)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (beside)
+            changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return;
         const TJob job = queue_.front();

@@ -7,14 +7,16 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/rtl/workbeside.h"
 
 class TFileStream;
 
 class TFlushBehind {
 public:
-    explicit TFlushBehind(std::size_t threads) : threads_(threads) {}
+    // Room for every worker at once: a worker started is kept without fail.
+    explicit TFlushBehind(std::size_t threads) : threads_(threads) { workers_.reserve(threads); }
     // Waits for the flushes under way; those not begun are not made.
     ~TFlushBehind();
     TFlushBehind(const TFlushBehind&) = delete;
@@ -32,7 +34,8 @@ private:
         std::exception_ptr* error;
     };
     static void Do(const TJob& job) noexcept;
-    void Serve();
+    // On its own thread until stopped; in the caller's place, until nothing is queued.
+    void Serve(bool beside);
 
     const std::size_t threads_;
     std::mutex mutex_;
@@ -40,5 +43,5 @@ private:
     std::deque<TJob> queue_;
     std::size_t running_ = 0; // jobs taken from the queue, not yet done
     bool stop_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<TWorkBeside> workers_; // those on threads of their own
 };

@@ -7,7 +7,7 @@
 TWriteBehind::TWriteBehind(TFileStream& stream, std::size_t capacity) : stream_(stream)
 {
     spare_.reserve(capacity);
-    thread_ = std::thread([this] { Run(); });
+    writer_ = TWorkBeside([this](bool beside) { Run(beside); });
 }
 
 TWriteBehind::~TWriteBehind()
@@ -18,14 +18,15 @@ TWriteBehind::~TWriteBehind()
         queue_.clear();
     }
     changed_.notify_all();
-    thread_.join();
+    writer_.Join();
 }
 
-void TWriteBehind::Run()
+void TWriteBehind::Run(bool beside)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (beside)
+            changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return;
         const std::string_view piece = queue_.front();
@@ -48,6 +49,12 @@ void TWriteBehind::Run()
     }
 }
 
+void TWriteBehind::WriteHereIfAlone()
+{
+    if (!writer_.Beside())
+        Run(false);
+}
+
 void TWriteBehind::WaitIdle(std::unique_lock<std::mutex>& lock)
 {
     changed_.wait(lock, [this] { return error_ || (queue_.empty() && !busy_); });
@@ -64,6 +71,7 @@ void TWriteBehind::Take(std::string_view piece)
         queue_.push_back(piece);
     }
     changed_.notify_all();
+    WriteHereIfAlone();
 }
 
 void TWriteBehind::TakeMade(TByteBuffer& made)
@@ -76,6 +84,7 @@ void TWriteBehind::TakeMade(TByteBuffer& made)
         queue_.push_back(spare_.view());
     }
     changed_.notify_all();
+    WriteHereIfAlone();
 }
 
 void TWriteBehind::Finish()

@@ -1,17 +1,18 @@
 #pragma once
 // Writes the pieces of a converted text to its stream on a thread of its
 // own, so that the system's share of writing (copying into the file's cache,
-// sending it on to the disk) runs beside the making of the next piece.
+// sending it on to the disk) runs beside the making of the next piece. Where
+// no thread can be had, each piece is written as it is taken.
 
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "convert/RenumberText.h"
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/workbeside.h"
 
 class TFileStream;
 
@@ -34,7 +35,10 @@ public:
     void Finish();
 
 private:
-    void Run();
+    // On its own thread until stopped; in the caller's place, until nothing is queued.
+    void Run(bool beside);
+    // Writes what is queued here, where there is no thread to write it.
+    void WriteHereIfAlone();
     // Waits until the thread has written everything queued.
     void WaitIdle(std::unique_lock<std::mutex>& lock);
 
@@ -46,5 +50,5 @@ private:
     bool busy_ = false; // a piece is being written
     bool stop_ = false;
     std::exception_ptr error_;
-    std::thread thread_; // last: started once the rest is ready
+    TWorkBeside writer_; // last: started once the rest is ready
 };

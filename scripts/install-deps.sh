@@ -12,15 +12,11 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   appstream
   perl coreutils time
-<<<<<<< HEAD
   # gettext's msgfmt judges the catalogues converted with --format-flags.
   gettext
-  libacl1-dev libattr1-dev help2man btrfs-progs
+  libacl1-dev libattr1-dev acl help2man btrfs-progs
   # The commit hooks' test runs the pre-commit framework and git.
   pre-commit git
-=======
-  libacl1-dev libattr1-dev acl help2man btrfs-progs
->>>>>>> i-win32
   # The Windows build (scripts/build-windows.sh): the cross compiler, the
   # googletest sources built inside it, and Wine to run its programs.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools googletest

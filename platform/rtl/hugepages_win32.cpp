@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <windows.h>
+
+#include "platform/rtl/workbeside.h"
 
 // Large pages need a privilege that ordinary users lack, and a 32-bit process
 // has little address space to reserve ahead. A large block is committed from
@@ -35,12 +35,9 @@ void* Commit(std::size_t bytes)
         throw std::bad_alloc();
     auto* const pages = static_cast<volatile char*>(block);
     const std::size_t half = bytes / 2;
-    try {
-        std::thread other([=] { Touch(pages + half, bytes - half); });
+    {
+        const TWorkBeside other([=] { Touch(pages + half, bytes - half); });
         Touch(pages, half);
-        other.join();
-    } catch (const std::system_error&) { // no thread to be had
-        Touch(pages, bytes);
     }
     return block;
 }

@@ -6,6 +6,7 @@ inline constexpr const char* SFCreateErrorEx = "Cannot create file \"%s\". %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SOutOfMemory = "Out of memory";
+inline constexpr const char* SUnknownError = "An unknown error occurred";
 inline constexpr const char* SOldTextKept = "%s. The old text is kept in %s";
 inline constexpr const char* SReplacedMeanwhile =
     "File \"%s\" was replaced by another program while it was converted; it is left as that program wrote it";

@@ -67,7 +67,7 @@ void TApplication::HandleException(TObject* /*sender*/)
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        ShowException(Exception("An unknown error occurred"));
+        ShowException(Exception(SUnknownError));
     }
 }
 

@@ -1,6 +1,8 @@
 // Process and its failures: a missing input is one error box and no output, the window
-// staying as it was; a second run rewrites the output from the input.
+// staying as it was, and so is an input larger than memory, named; a second run
+// rewrites the output from the input.
 #include "tests/app/apptest.h"
+#include "tests/support/huge_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -61,6 +63,24 @@ TEST_F(MainWindowTest, ProcessingAgainRewritesTheOutputFromTheInput)
 
     EXPECT_EQ(ReadFile(Folder("default.po")), Fixture(kCatalogue));
     EXPECT_EQ(messages.All(), std::vector<TShownMessage>(2, ProcessedOK(TMessagePath::TaskDialog)));
+}
+
+// An input larger than memory: the error box names it, as it names a file it cannot open.
+TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
+{
+    const THugeFile huge;
+    if (huge.Path().empty())
+        GTEST_SKIP() << "no file system at hand holds a file larger than memory";
+    TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
+    Type(Form1->feInput, huge.Path());
+    PressKey(vkReturn);
+
+    ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";
+    EXPECT_EQ(messages.All().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].Caption, "Ordinex");
+    EXPECT_EQ(messages.Boxes()[0].Text, huge.Path() + ": Out of memory.");
+    EXPECT_FALSE(Exists(Folder("output.po")));
+    EXPECT_TRUE(Form1->Showing());
 }
 
 } // namespace

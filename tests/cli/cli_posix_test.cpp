@@ -3,7 +3,9 @@
 // the permissions of another user.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -251,11 +253,30 @@ protected:
 
     TProgramRun RunAsNobody(const std::vector<std::string>& args)
     {
+        return RunProgram(program_, args, NobodysOptions());
+    }
+
+    // The same with no task beside the command's own: a thread cannot be started.
+    TProgramRun RunAsNobodyAlone(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> limited = {"--nproc=1", program_};
+        limited.insert(limited.end(), args.begin(), args.end());
+        TProgramOptions options = NobodysOptions();
+        // A sanitized build's leak check at the end needs a thread of its own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+        return RunProgram(kPrlimit, limited, options);
+    }
+
+    TProgramOptions NobodysOptions() const
+    {
         TProgramOptions options = InFolder(work_);
         options.asUser = kNobody;
         options.environment = {"XDG_CACHE_HOME=" + cache_};
-        return RunProgram(program_, args, options);
+        return options;
     }
+
+    static constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
     // The files left in the cache folder, listed.
     std::string CopiesLeft() const
@@ -385,6 +406,26 @@ TEST_F(CliAsNobody, FileInReadOnlyFolderWithoutCacheFolderIsLeftAsItWas)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/cat.po: Stream write error.\n");
     EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"cat.po", kEntry}}));
+}
+
+// Under a limit on processes no thread can be started beside the command
+// (root is not bound by it): large files are converted whole all the same.
+TEST_F(CliAsNobody, WithoutThreadsConvertsLargeFilesWhole)
+{
+    if (!std::filesystem::exists(kPrlimit))
+        GTEST_SKIP() << "needs " << kPrlimit;
+    constexpr std::size_t kBig = 2 << 20;
+    const std::string big = LargeCatalogue(kBig), converted = LargeCatalogueConverted(kBig);
+    for (const char* name : {"in.po", "a.po", "b.po"})
+        OwnedFile(name, big, 0644);
+    const TProgramRun one = RunAsNobodyAlone({"in.po", "out.po"});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    const TProgramRun batch = RunAsNobodyAlone({"--in-place", "a.po", "b.po"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_TRUE(Snapshot(work_) ==
+                (std::map<std::string, std::string>{
+                    {"in.po", big}, {"out.po", converted}, {"a.po", converted}, {"b.po", converted}}))
+        << Listing(Snapshot(work_));
 }
 
 // The new text has its name, but the folder cannot be opened to make that

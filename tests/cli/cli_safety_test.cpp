@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -383,6 +384,63 @@ TEST(CliCallInterrupted, IsRetried)
         EXPECT_EQ(run.exitCode, 0) << failure << ": " << run.err;
         EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted) << failure;
     }
+}
+
+// ---- No thread to be had ----
+
+// Thread creation refused, as a limit on processes refuses it: every file is
+// converted whole all the same, in the replace path, onto itself and in a
+// batch, whichever thread is refused (the nth, or every one from the first).
+TEST(CliNoThread, ConvertsEveryFileWhole)
+{
+    constexpr std::size_t kBig = 4 << 20; // written on a thread beside, given back on another
+    const std::string big = LargeCatalogue(kBig), bigConverted = LargeCatalogueConverted(kBig);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> converted; // the files that end converted
+    } runs[] = {
+        {{"in.po", "out.po"}, {"out.po"}},
+        {{"in.po", "in.po"}, {"in.po"}},
+        {{"--in-place", "in.po", "a.po", "b.po"}, {"in.po", "a.po", "b.po"}},
+    };
+    for (const char* failure : {"pthread_create:always:1:EAGAIN", "pthread_create:1:EAGAIN", "pthread_create:2:EAGAIN",
+                                "pthread_create:4:EAGAIN"})
+        for (const auto& r : runs) {
+            const std::string what = std::string(failure) + ", " + r.args[0] + ' ' + r.args[1];
+            TTempDir dir;
+            for (const char* name : {"in.po", "a.po", "b.po"})
+                WriteFile(dir / name, big);
+            WriteFile(dir / "out.po", "old\n");
+            const TProgramRun run = RunProgram(kProgram, r.args, Failing(dir.Path(), failure));
+            EXPECT_EQ(run.exitCode, 0) << what;
+            EXPECT_EQ(run.err, "") << what;
+            std::map<std::string, std::string> expected = {
+                {"in.po", big}, {"a.po", big}, {"b.po", big}, {"out.po", "old\n"}};
+            for (const std::string& name : r.converted)
+                expected[name] = bigConverted;
+            EXPECT_TRUE(Snapshot(dir.Path()) == expected) << what << ":\n" << Listing(Snapshot(dir.Path()));
+        }
+}
+
+// An error of a kind no part of the command knows (here raised where a
+// thread is started) is reported on one line naming the file, exit 1; the
+// batch goes on with the other files.
+TEST(CliNoThread, AnErrorOfAnotherKindIsReportedAndTheBatchGoesOn)
+{
+    const std::string big = LargeCatalogue(2 << 20);
+    TTempDir dir;
+    for (const char* name : {"a.po", "b.po", "c.po"})
+        WriteFile(dir / name, big);
+    // Each file's writer is the first thread started for it: the second is b.po's.
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "a.po", "b.po", "c.po"},
+                                       Failing(dir.Path(), "pthread_create:2:throw"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: " + (dir / "b.po") + ": refused\\nby the test.\n");
+    EXPECT_TRUE(Snapshot(dir.Path()) ==
+                (std::map<std::string, std::string>{{"a.po", LargeCatalogueConverted(2 << 20)},
+                                                    {"b.po", big},
+                                                    {"c.po", LargeCatalogueConverted(2 << 20)}}))
+        << Listing(Snapshot(dir.Path()));
 }
 
 // ---- Ended by a signal while it writes ----

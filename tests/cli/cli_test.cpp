@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/failure_cases.h"
+#include "tests/support/huge_file.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_files.h"
 
@@ -182,6 +183,25 @@ TEST(CliStreams, DotSlashDashNamesAFile)
     const TProgramRun run = RunCommand({"--in-place", "./-"}, InFolder(dir.Path()));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "-"), kEntryConverted);
+}
+
+// A file too large to be held in memory: one line naming it, alone or in a
+// batch, which goes on with the other files.
+TEST(CliConvert, OutOfMemoryNamesTheFile)
+{
+    const THugeFile huge;
+    if (huge.Path().empty())
+        GTEST_SKIP() << "no file system at hand holds a file larger than memory";
+    TTempDir dir;
+    const std::string line = "ordinex-convert: " + huge.Path() + ": Out of memory.\n";
+    ExpectFailures(dir.Path(), {{{huge.Path(), "out.po"}, line}});
+    EXPECT_FALSE(Exists(dir / "out.po"));
+
+    WriteFile(dir / "a.po", Fixture("sq.po"));
+    WriteFile(dir / "b.po", Fixture("he.po"));
+    ExpectFailures(dir.Path(), {{{"--in-place", "a.po", huge.Path(), "b.po"}, line}});
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"a.po", Fixture("expected/sq.po")},
+                                                                        {"b.po", Fixture("expected/he.po")}}));
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)

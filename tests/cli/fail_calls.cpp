@@ -1,10 +1,12 @@
 // Preloaded into ordinex-convert by the tests (LD_PRELOAD) to make one system
 // call go wrong: ORDINEX_FAIL=CALL:N:WHAT makes the Nth call of CALL fail
-// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM, EOPNOTSUPP, EBUSY)
-// or, for WHAT "hang", wait there until a signal ends the process;
+// with the errno named WHAT (ENOSPC, EIO, EINTR, EPERM, EOPNOTSUPP, EBUSY,
+// EAGAIN) or, for WHAT "hang", wait there until a signal ends the process;
 // CALL:always:N:WHAT makes that call and every later one fail. CALL is write
 // (write and pwrite, on a file other than standard input, output and error),
-// fsync, rename (rename and renameat2), flock, fallocate or ftruncate.
+// fsync, rename (rename and renameat2), flock, fallocate, ftruncate or
+// pthread_create (which returns the error, as under a limit on processes,
+// or for WHAT "throw" raises a std::runtime_error "refused\nby the test").
 // ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write wait that long
 // first, so that a write phase lasts long enough to be hit. While either is
 // set, such writes take at most 64 KiB each, so that a failing one comes
@@ -14,12 +16,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kThrow = -1; // the call raises an exception instead
 
 struct TPlan {
     std::string call;
@@ -57,6 +63,8 @@ TPlan& Plan()
                   : what == "EPERM"      ? EPERM
                   : what == "EOPNOTSUPP" ? EOPNOTSUPP
                   : what == "EBUSY"      ? EBUSY
+                  : what == "EAGAIN"     ? EAGAIN
+                  : what == "throw"      ? kThrow
                                          : 0;
         return p;
     }();
@@ -165,6 +173,17 @@ int fallocate64(int fd, int mode, off64_t offset, off64_t length)
 {
     static const auto next = Next<int (*)(int, int, off64_t, off64_t)>("fallocate64");
     return FailsNow("fallocate") ? -1 : next(fd, mode, offset, length);
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)
+{
+    static const auto next = Next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>(
+        "pthread_create");
+    if (!FailsNow("pthread_create"))
+        return next(thread, attributes, start, argument);
+    if (errno == kThrow) // an error of a kind the program does not know
+        throw std::runtime_error("refused\nby the test");
+    return errno;
 }
 
 } // extern "C"

@@ -68,6 +68,16 @@ void AddBelow(const std::string& folder, const std::string& prefix, std::map<std
 
 } // namespace
 
+std::string LargeCatalogueConverted(std::size_t bytes)
+{
+    const std::size_t each = LargeCatalogue(1).size();
+    const std::string all = Fixture("expected/sq.po") + Fixture("expected/he.po") + Fixture("expected/ja.po");
+    std::string text;
+    for (std::size_t written = 0; written < bytes; written += each)
+        text += all;
+    return text;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> names;

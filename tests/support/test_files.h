@@ -43,6 +43,10 @@ bool Exists(const std::string& path); // the name itself, a dangling link includ
 std::string Fixture(const std::string& name);
 // The fixture catalogues one after another, repeated to at least `bytes` bytes.
 std::string LargeCatalogue(std::size_t bytes);
+// What LargeCatalogue(bytes) converts to: the fixtures' expected conversions
+// one after another as often (each fixture begins with lines that hold no
+// placeholder, so that its numbers start afresh as they do alone).
+std::string LargeCatalogueConverted(std::size_t bytes);
 
 // The names in `folder` itself, each with what it names: "" for a file, "->
 // TARGET" for a symbolic link, "/" for a folder, "?" for anything else. On

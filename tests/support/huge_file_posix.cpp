@@ -1,0 +1,39 @@
+#include "tests/support/huge_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+THugeFile::THugeFile()
+{
+    // Beyond every address space, whatever the system's overcommit setting.
+    constexpr off_t kBytes = off_t{1} << 60;
+    for (const fs::path& base : {fs::temp_directory_path(), fs::path("/dev/shm")}) {
+        std::string folder = (base / "ordinex-huge-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            continue;
+        const std::string path = folder + "/huge.po";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool made = fd >= 0 && ftruncate(fd, kBytes) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (made) {
+            folder_ = folder;
+            path_ = path;
+            return;
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
+THugeFile::~THugeFile()
+{
+    std::error_code ignored;
+    if (!folder_.empty())
+        fs::remove_all(folder_, ignored);
+}
