@@ -33,10 +33,15 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     {
         TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
                                                   : TFileStream(input.path, TFileMode::fmOpenRead);
+        // Where the output's name leads to the input now, the text is that
+        // file's: the output must still be that file, as it is read.
+        if (!output.standardStream)
+            stream.AlsoNamed(output.path);
         stream.ReadToEnd(written.text);
         loaded = stream.Loaded(written.text.view());
     }
-    // Opened once the input is read and closed: they may be one file.
+    // Opened once the input is read and closed: they may be one file, which
+    // another program may have saved meanwhile (WritesOver refuses it then).
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
     written.textOfOutput = written.stream->WritesOver(loaded);

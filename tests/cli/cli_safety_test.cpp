@@ -490,4 +490,136 @@ TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
     }
 }
 
+// ---- Another program saves between the read and the commit ----
+
+// The editor acts at a chosen moment (fail_calls.cpp's ORDINEX_RUN): at the
+// input's close (close:1, the text read; in a batch each file closes its
+// input and the output's write-only descriptor), at the output's lock
+// (flock:2, the output open, not a byte written) or at the rename.
+struct GapCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool hardLinked; // cat.po has a second name, second.po: written in place
+    std::string moment;
+    std::string command;
+    std::string refused;                      // the name the message gives
+    std::map<std::string, std::string> after; // what changed; the rest is as it was
+};
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kSaved = "saved by the editor\n", kMore = "more\n";
+std::string EditorSaves(const std::string& name)
+{
+    return "printf '" + kSaved.substr(0, kSaved.size() - 1) + "\\n' >editor.tmp && mv editor.tmp " + name;
+}
+std::string EditorAppends(const std::string& name) { return "printf 'more\\n' >>" + name; }
+
+const GapCase kGaps[] = {
+    {"OntoItselfSavedAfterTheRead",
+     {"cat.po", "cat.po"},
+     false,
+     "close:1",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}}},
+    {"OntoItselfChangedAfterTheRead",
+     {"cat.po", "cat.po"},
+     false,
+     "close:1",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}}},
+    {"LinkRepointedAfterTheRead",
+     {"link.po", "link.po"},
+     false,
+     "close:1",
+     "ln -sfn other.po link.po",
+     "link.po",
+     {{"link.po", "-> other.po"}}},
+    {"LinkToTheInputSavedAfterTheRead",
+     {"cat.po", "link.po"},
+     false,
+     "close:1",
+     EditorSaves("cat.po"),
+     "link.po",
+     {{"cat.po", kSaved}}},
+    {"SecondNameOfTheInputSavedAfterTheRead",
+     {"cat.po", "second.po"},
+     true,
+     "close:1",
+     EditorSaves("second.po"),
+     "second.po",
+     {{"second.po", kSaved}}},
+    {"InPlaceSavedBeforeTheFirstByte",
+     {"--in-place", "cat.po"},
+     true,
+     "flock:2",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}}},
+    {"InPlaceChangedBeforeTheFirstByte",
+     {"--in-place", "cat.po"},
+     true,
+     "flock:2",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}, {"second.po", kEntry + kMore}}},
+    {"OtherOutputChangedAfterItsOpen",
+     {"cat.po", "other.po"},
+     false,
+     "flock:2",
+     EditorAppends("other.po"),
+     "other.po",
+     {{"other.po", "other\n" + kMore}}},
+    {"OtherOutputSavedJustBeforeTheRename",
+     {"cat.po", "other.po"},
+     false,
+     "rename:1",
+     EditorSaves("other.po"),
+     "other.po",
+     {{"other.po", kSaved}}},
+    {"BatchFileSavedAfterItsRead",
+     {"--in-place", "other.po", "cat.po"},
+     false,
+     "close:3",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}, {"other.po", "other\r\n"}}},
+    {"BatchFileInPlaceSavedBeforeItsFirstByte",
+     {"--in-place", "other.po", "cat.po"},
+     true,
+     "flock:4",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}, {"other.po", "other\r\n"}}},
+};
+
+class CliSavedInTheGap : public testing::TestWithParam<GapCase> {};
+
+TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
+{
+    const GapCase& c = GetParam();
+    TTempDir dir;
+    WriteFile(dir / "cat.po", kEntry);
+    WriteFile(dir / "other.po", "other\n");
+    fs::create_symlink("cat.po", dir / "link.po");
+    if (c.hardLinked)
+        fs::create_hard_link(dir / "cat.po", dir / "second.po");
+    auto expected = Snapshot(dir.Path());
+    for (const auto& [name, content] : c.after)
+        expected[name] = content;
+
+    const TProgramRun run = RunProgram(kProgram, c.args,
+                                       Writing(dir.Path(), {"ORDINEX_RUN=" + c.moment + ":" + c.command}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / c.refused) +
+                           "\" was replaced by another program while it was converted; it is left as that program "
+                           "wrote it.\n");
+    const auto after = Snapshot(dir.Path());
+    EXPECT_TRUE(after == expected) << "expected:\n" << Listing(expected) << "after:\n" << Listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSavedInTheGap, testing::ValuesIn(kGaps),
+                         [](const auto& info) { return info.param.name; });
+
 } // namespace
