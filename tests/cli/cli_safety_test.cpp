@@ -291,6 +291,40 @@ TEST(CliFolderFlush, AFailureAfterTheRenameIsReported)
     EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted);
 }
 
+// After the rename the old file has the hidden name until it is removed: a
+// removal that fails is reported with that name, the new text in place.
+TEST(CliOldFileRemoval, AFailureIsReportedWithTheNameLeft)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "unlink:1:EIO"));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string prefix = "ordinex-convert: " + (dir / "out.po") +
+                               ": The new text is in place, but the old file could not be removed: it is left as ",
+                      suffix = ". Input/output error.\n";
+    ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with(suffix)) << run.err;
+    const std::string left = run.err.substr(prefix.size(), run.err.size() - prefix.size() - suffix.size());
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{
+                  {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(left).filename(), "old\n"}}));
+}
+
+// Overwritten in place, the new text is whole and on the disk before the file
+// is closed: what the close reports then changes nothing. (Its closes: the
+// input, the write-only descriptor, the folder once the copy is named, the
+// copy, and the file.)
+TEST(CliInPlaceClose, AFailureAfterTheCommitIsNoWriteError)
+{
+    TTempDir dir;
+    WriteFile(dir / "cat.po", kEntry);
+    ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second.po").c_str()), 0);
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "cat.po"}, Failing(dir.Path(), "close:5:EIO"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{{"cat.po", kEntryConverted}, {"second.po", kEntryConverted}}));
+}
+
 // A call interrupted by a signal is made again; a file system that cannot
 // reserve space is written all the same.
 TEST(CliCallInterrupted, IsRetried)
@@ -342,6 +376,38 @@ TEST_P(CliEndedBySignal, RemovesItsTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliEndedBySignal, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGXFSZ),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The copy of the old text gets its name only once it is whole and on the
+// disk: a kill while it is written leaves no part of it under that name, an
+// ending signal nothing at all; the file keeps its old text.
+TEST(CliKilledDuringTheCopy, LeavesNoPartOfItUnderItsName)
+{
+    NoCoreFiles();
+    const std::string oldText = LargeCatalogue(1 << 20);
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        TTempDir dir;
+        WriteFile(dir / "cat.po", oldText);
+        ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second.po").c_str()), 0);
+        // The copy is written first, in pieces of 64 KiB: the third waits for the signal.
+        const pid_t child = StartProgram(kProgram, {"--in-place", "cat.po"}, Failing(dir.Path(), "write:3:hang"));
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            const std::vector<std::string> copies = Leftovers(dir.Path(), "cat.po");
+            if (!copies.empty() && fs::file_size(copies[0]) >= 2 * 65536)
+                break;
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never wrote the copy";
+            std::this_thread::sleep_for(1ms);
+        }
+        kill(child, signal);
+        const int status = WaitForProgram(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+        EXPECT_TRUE(ReadFile(dir / "cat.po") == oldText) << sigabbrev_np(signal);
+        EXPECT_FALSE(Exists(dir / ".cat.po.ordinex-old")) << sigabbrev_np(signal);
+        if (signal != SIGKILL) {
+            EXPECT_EQ(Snapshot(dir.Path()).size(), 2u) << Listing(Snapshot(dir.Path()));
+        }
+    }
+}
 
 // In place the signal waits until the file is whole again; the copy of the
 // old text goes with the end.
@@ -621,5 +687,27 @@ TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliSavedInTheGap, testing::ValuesIn(kGaps),
                          [](const auto& info) { return info.param.name; });
+
+// The exchange that found another program's file under the name gives it its
+// name back; where that fails, both files are kept, and both names told.
+TEST(CliOutputSavedMeanwhile, AFailedExchangeBackNamesWhereTheOtherFileIs)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    // The editor saves just before the exchange; the exchange back fails.
+    const TProgramRun run = RunProgram(
+        kProgram, {"in.po", "out.po"},
+        Writing(dir.Path(), {"ORDINEX_RUN=rename:1:" + EditorSaves("out.po"), "ORDINEX_FAIL=rename:2:EIO"}));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string prefix = "ordinex-convert: File \"" + (dir / "out.po") +
+                               "\" was replaced by another program while it was converted, and that program's "
+                               "file could not be given its name back: it is now ";
+    ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with(".\n")) << run.err;
+    const std::string now = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 2);
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{
+                  {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(now).filename(), kSaved}}));
+}
 
 } // namespace
