@@ -3,6 +3,7 @@
 // the permissions of another user.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
@@ -181,7 +182,11 @@ protected:
             const std::string library = dir_ / "fail_calls.so";
             if (!Exists(library))
                 std::filesystem::copy_file(ORDINEX_FAIL_CALLS_LIBRARY, library);
+            const char* asan = std::getenv("ASAN_OPTIONS");
             options.environment.push_back("LD_PRELOAD=" + library);
+            // A sanitized build accepts a library loaded before its runtime.
+            options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                                          ":verify_asan_link_order=0");
             options.environment.push_back("ORDINEX_FAIL=" + failure);
         }
         return RunProgram(program_, args, options);
