@@ -82,6 +82,17 @@ TProgramOptions Failing(const std::string& folder, const std::string& failure)
     return Writing(folder, {"ORDINEX_FAIL=" + failure});
 }
 
+// The name a message gives between `prefix` and `suffix`; empty, and a
+// failure, where the message is not of that form.
+std::string NameIn(const std::string& message, const std::string& prefix, const std::string& suffix)
+{
+    if (message.size() <= prefix.size() + suffix.size() || !message.starts_with(prefix) || !message.ends_with(suffix)) {
+        ADD_FAILURE() << "message: " << message;
+        return {};
+    }
+    return message.substr(prefix.size(), message.size() - prefix.size() - suffix.size());
+}
+
 // ---- Killed with SIGKILL at moments spread over the whole run ----
 
 struct KillCase {
@@ -300,11 +311,12 @@ TEST(CliOldFileRemoval, AFailureIsReportedWithTheNameLeft)
     WriteFile(dir / "out.po", "old\n");
     const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "unlink:1:EIO"));
     EXPECT_EQ(run.exitCode, 1);
-    const std::string prefix = "ordinex-convert: " + (dir / "out.po") +
-                               ": The new text is in place, but the old file could not be removed: it is left as ",
-                      suffix = ". Input/output error.\n";
-    ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with(suffix)) << run.err;
-    const std::string left = run.err.substr(prefix.size(), run.err.size() - prefix.size() - suffix.size());
+    const std::string left = NameIn(
+        run.err,
+        "ordinex-convert: " + (dir / "out.po") +
+            ": The new text is in place, but the old file could not be removed: it is left as ",
+        ". Input/output error.\n");
+    ASSERT_FALSE(left.empty());
     EXPECT_EQ(Snapshot(dir.Path()),
               (std::map<std::string, std::string>{
                   {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(left).filename(), "old\n"}}));
@@ -700,11 +712,12 @@ TEST(CliOutputSavedMeanwhile, AFailedExchangeBackNamesWhereTheOtherFileIs)
         kProgram, {"in.po", "out.po"},
         Writing(dir.Path(), {"ORDINEX_RUN=rename:1:" + EditorSaves("out.po"), "ORDINEX_FAIL=rename:2:EIO"}));
     EXPECT_EQ(run.exitCode, 1);
-    const std::string prefix = "ordinex-convert: File \"" + (dir / "out.po") +
-                               "\" was replaced by another program while it was converted, and that program's "
-                               "file could not be given its name back: it is now ";
-    ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with(".\n")) << run.err;
-    const std::string now = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 2);
+    const std::string now = NameIn(run.err,
+                                   "ordinex-convert: File \"" + (dir / "out.po") +
+                                       "\" was replaced by another program while it was converted, and that "
+                                       "program's file could not be given its name back: it is now ",
+                                   ".\n");
+    ASSERT_FALSE(now.empty());
     EXPECT_EQ(Snapshot(dir.Path()),
               (std::map<std::string, std::string>{
                   {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(now).filename(), kSaved}}));
