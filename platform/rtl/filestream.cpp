@@ -434,7 +434,12 @@ void TFileStream::OverwriteFromTemporary()
     plan_ = TPlan::wpInPlace;
     const std::uint64_t size = written_;
     written_ = 0;
-    StartInPlace();
+    try {
+        StartInPlace(); // refused if the name no longer leads to the file
+    } catch (...) {
+        (void)N::Close(reader);
+        throw;
+    }
     const int error = CopyBytes(reader, handle_, size);
     (void)N::Close(reader);
     DiscardTemporary();

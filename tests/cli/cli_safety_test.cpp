@@ -582,6 +582,7 @@ struct GapCase {
     std::string command;
     std::string refused;                      // the name the message gives
     std::map<std::string, std::string> after; // what changed; the rest is as it was
+    std::string failure = "";                 // a call made to fail too (ORDINEX_FAIL)
 };
 void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -656,6 +657,16 @@ const GapCase kGaps[] = {
      EditorSaves("other.po"),
      "other.po",
      {{"other.po", kSaved}}},
+    // The rename refused as for a mount point: the new text would go into
+    // the file itself, which no longer has the name.
+    {"OtherOutputSavedBeforeARefusedRename",
+     {"cat.po", "other.po"},
+     false,
+     "rename:1",
+     EditorSaves("other.po"),
+     "other.po",
+     {{"other.po", kSaved}},
+     "ORDINEX_FAIL=rename:1:EBUSY"},
     {"BatchFileSavedAfterItsRead",
      {"--in-place", "other.po", "cat.po"},
      false,
@@ -687,8 +698,10 @@ TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
     for (const auto& [name, content] : c.after)
         expected[name] = content;
 
-    const TProgramRun run = RunProgram(kProgram, c.args,
-                                       Writing(dir.Path(), {"ORDINEX_RUN=" + c.moment + ":" + c.command}));
+    std::vector<std::string> settings = {"ORDINEX_RUN=" + c.moment + ":" + c.command};
+    if (!c.failure.empty())
+        settings.push_back(c.failure);
+    const TProgramRun run = RunProgram(kProgram, c.args, Writing(dir.Path(), settings));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / c.refused) +
                            "\" was replaced by another program while it was converted; it is left as that program "
