@@ -67,7 +67,7 @@ TOldOutput ReadOldOutput(const std::string& path, const TLoadedText& input)
     try {
         TFileStream stream(path, TFileMode::fmOpenRead);
         old.file = stream.Identity();
-        if (old.file != input.file) // else the input's text is the output's
+        if (old.file != input.file.identity) // else the input's text is the output's
             stream.ReadToEnd(old.text);
     } catch (const EFOpenError&) {
         old.unread = std::current_exception();
@@ -84,6 +84,10 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     {
         TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
                                                   : TFileStream(input.path, TFileMode::fmOpenRead);
+        // Where the output's name leads to the input now, the text is that
+        // file's: the output must still be that file, as it is read.
+        if (!output.standardStream)
+            stream.AlsoNamed(output.path);
         stream.ReadToEnd(written.text);
         loaded = stream.Loaded(written.text.view());
     }
@@ -91,7 +95,8 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     std::optional<TOldOutput> old;
     if (backup)
         old = ReadOldOutput(output.path, loaded);
-    // Opened once the input is read and closed: they may be one file.
+    // Opened once the input is read and closed: they may be one file, which
+    // another program may have saved meanwhile (WritesOver refuses it then).
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
     if (old && written.stream->Identity() != TFileIdentity{}) { // an existing regular file
@@ -100,7 +105,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         if (written.stream->Identity() != old->file)
             throw EStreamError(Format(SReplacedMeanwhile, {ExpandFileName(output.path)}));
         KeepBackup(output.path + options.backupSuffix, output.path,
-                   old->file == loaded.file ? written.text.view() : old->text.view());
+                   old->file == loaded.file.identity ? written.text.view() : old->text.view());
     }
     written.textOfOutput = written.stream->WritesOver(loaded);
     // Written while it is renumbered: the disk is busy meanwhile, not after.

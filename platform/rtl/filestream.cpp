@@ -1,5 +1,6 @@
 #include "platform/rtl/filestream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -13,6 +14,12 @@
 #include "platform/rtl/sysutils.h"
 
 namespace N = NativeFile;
+
+namespace {
+
+TFileState StateOf(const N::TFacts& facts) { return {facts.identity, facts.size, facts.changed}; }
+
+} // namespace
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
     : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpRead),
@@ -68,9 +75,20 @@ void TFileStream::OpenForReading(const std::string& fileName)
     if (facts.regular) {
         identity_ = facts.identity;
         previousSize_ = facts.size;
+        changed_ = facts.changed;
+        names_ = {name_};
     }
     if (const int error = N::Lock(handle_, false))
         FailOpen(fileName, error);
+}
+
+void TFileStream::AlsoNamed(const std::string& fileName)
+{
+    const std::string full = ExpandFileName(fileName);
+    N::TFacts facts;
+    if (identity_ != TFileIdentity{} && std::find(names_.begin(), names_.end(), full) == names_.end() &&
+        N::DescribeName(fileName, facts) == 0 && facts.identity == identity_)
+        names_.push_back(full);
 }
 
 void TFileStream::OpenForWriting(const std::string& fileName)
@@ -95,6 +113,9 @@ void TFileStream::OpenForWriting(const std::string& fileName)
             FailOpen(fileName, error);
         identity_ = facts.identity;
         previousSize_ = facts.size;
+        changed_ = facts.changed;
+        permissions_ = facts.permissions;
+        permissionsKept_ = facts.permissionsKept;
         // A rename would split the names of the file, has no name to use, or
         // cannot replace a file mounted over its name.
         if (facts.links > 1 || path.empty() || facts.mountRoot) {
@@ -165,8 +186,15 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
 
 bool TFileStream::WritesOver(const TLoadedText& old)
 {
-    if (identity_ == TFileIdentity{} || old.file != identity_ || old.text.size() != previousSize_)
+    if (old.file.identity == TFileIdentity{})
         return false;
+    const bool named = std::find(old.names.begin(), old.names.end(), name_) != old.names.end();
+    if (!named && old.file.identity != identity_)
+        return false;
+    // The text is that file's as it was read: written into another file, or
+    // over a change made since, it would undo that program's save.
+    if (State() != old.file)
+        FailNameTaken(true);
     previousContent_ = old.text;
     return true;
 }
@@ -186,11 +214,21 @@ void TFileStream::FailWrite(int error, bool withReason)
     throw EWriteError(message);
 }
 
-void TFileStream::FailNameTaken()
+void TFileStream::FailNameTaken(bool existed)
 {
-    const std::string message = Format(identity_ != TFileIdentity{} ? SReplacedMeanwhile : SMadeMeanwhile, {name_});
+    const std::string message = Format(existed ? SReplacedMeanwhile : SMadeMeanwhile, {name_});
     DiscardTemporary();
     broken_ = true;
+    throw EStreamError(message);
+}
+
+// The other program's file is under the temporary name, the new text under
+// the file's: neither is removed, both are named.
+void TFileStream::FailMovedAside()
+{
+    const std::string message = Format(SReplacedMovedAside, {name_, ExpandFileName(temporaryPath_)});
+    temporaryPath_.clear();
+    committed_ = broken_ = true;
     throw EStreamError(message);
 }
 
@@ -255,6 +293,9 @@ void TFileStream::FlushContent()
         int error = reserved_ > written_ ? N::SetSize(temporary_, written_) : 0;
         if (error == 0)
             error = N::Flush(temporary_);
+        // Only once the content is on the disk: writing clears the set-id bits.
+        if (error == 0 && identity_ != TFileIdentity{})
+            error = N::RestorePermissions(temporary_, permissions_);
         if (error == 0)
             error = N::Close(std::exchange(temporary_, N::kNoHandle));
         if (error != 0)
@@ -281,17 +322,37 @@ void TFileStream::PutInPlace()
     FlushContent();
     if (plan_ != TPlan::wpReplace || committed_)
         return;
-    const int error = N::Replace(temporaryPath_, targetPath_, handle_, identity_);
+    bool oldLeft = false;
+    const int error = N::Replace(temporaryPath_, targetPath_, handle_, State(), oldLeft);
     if (error == N::kNameTaken)
-        FailNameTaken();
+        FailNameTaken(identity_ != TFileIdentity{});
+    if (error == N::kNameTakenMovedAside)
+        FailMovedAside();
     if (N::RefusesRename(error) && identity_ != TFileIdentity{} && handle_ != N::kNoHandle) {
         OverwriteFromTemporary();
         return;
     }
     if (error != 0)
         FailWrite(error, true); // no other way remains: the reason is the user's to see
-    temporaryPath_.clear();
     committed_ = true;
+    if (oldLeft)
+        RemoveOldFile();
+    temporaryPath_.clear();
+}
+
+// The old file is under the temporary name: the new text has the file's.
+void TFileStream::RemoveOldFile()
+{
+    const int error = N::Remove(temporaryPath_);
+    if (error == 0)
+        return;
+    const std::string message = Format(SOldFileLeft, {ExpandFileName(temporaryPath_), SysErrorMessage(error)});
+    temporaryPath_.clear();
+    // The new name is made durable all the same (a failure there is the
+    // one told: the new text may not outlast a crash).
+    FlushFolder();
+    broken_ = true;
+    throw EWriteError(message);
 }
 
 void TFileStream::SendToDisk()
@@ -326,12 +387,14 @@ void TFileStream::CommitInPlace()
     int error = N::SetSize(handle_, written_);
     if (error == 0)
         error = N::Flush(handle_);
+    if (error == 0)
+        error = N::RestorePermissions(handle_, permissions_);
     if (error != 0)
         FailWrite(error); // rolls back
     committed_ = true;
     EndInPlace(true);
-    if (const int closeError = N::Close(std::exchange(handle_, N::kNoHandle)))
-        FailWrite(closeError);
+    // The new text is whole and on the disk: what the close says changes nothing.
+    (void)N::Close(std::exchange(handle_, N::kNoHandle));
 }
 
 // ---- In place ----
@@ -371,7 +434,12 @@ void TFileStream::OverwriteFromTemporary()
     plan_ = TPlan::wpInPlace;
     const std::uint64_t size = written_;
     written_ = 0;
-    StartInPlace();
+    try {
+        StartInPlace(); // refused if the name no longer leads to the file
+    } catch (...) {
+        (void)N::Close(reader);
+        throw;
+    }
     const int error = CopyBytes(reader, handle_, size);
     (void)N::Close(reader);
     DiscardTemporary();
@@ -385,6 +453,11 @@ void TFileStream::StartInPlace()
 {
     if (plan_ != TPlan::wpInPlace || started_)
         return;
+    CheckStillTheFile();
+    if (!permissionsKept_) {
+        broken_ = true;
+        throw EWriteError(SPermissionsNotKept);
+    }
     if (previousSize_ > 0)
         KeepOldText();
     holdEnding_.emplace();
@@ -394,24 +467,39 @@ void TFileStream::StartInPlace()
     started_ = true;
 }
 
+// Before the first byte changes: the name still leads to the file opened,
+// which holds what it held then.
+void TFileStream::CheckStillTheFile()
+{
+    N::TFacts open, named;
+    if (const int error = N::Describe(handle_, open))
+        FailWrite(error);
+    if (StateOf(open) != State() || N::DescribeName(name_, named) != 0 || named.identity != identity_)
+        FailNameTaken(true);
+}
+
 void TFileStream::KeepOldText()
 {
     // Beside the file, where its folder takes a new file; else in the user's folder.
+    std::string beside = targetPath_;
     int error = 0;
-    if (!targetPath_.empty())
-        error = N::CreateOldTextCopy(targetPath_, copy_, copyPath_);
-    if (targetPath_.empty() || (error != 0 && N::RefusesNewFiles(error))) {
+    if (!beside.empty())
+        error = N::CreateOldTextCopy(beside, copy_, copyPath_);
+    if (beside.empty() || (error != 0 && N::RefusesNewFiles(error))) {
         std::string folder;
         error = N::CopyFolder(folder);
+        beside = folder + name_.substr(name_.find_last_of(PathSeparators) + 1);
         if (error == 0)
-            error = N::CreateOldTextCopy(folder + name_.substr(name_.find_last_of(PathSeparators) + 1), copy_,
-                                         copyPath_);
+            error = N::CreateOldTextCopy(beside, copy_, copyPath_);
     }
     if (error == 0)
         error = previousContent_.empty() ? CopyBytes(handle_, copy_, previousSize_)
                                          : N::WriteAt(copy_, 0, previousContent_);
     if (error == 0)
         error = N::Flush(copy_);
+    // Named once whole: a copy under that name is never a part of the text.
+    if (error == 0)
+        error = N::NameOldTextCopy(beside, copyPath_);
     if (error == 0)
         error = N::FlushFolder(copyPath_);
     if (error != 0) {
@@ -430,6 +518,8 @@ int TFileStream::RollBack() noexcept
         error = N::SetSize(handle_, previousSize_);
     if (error == 0)
         error = N::Flush(handle_);
+    if (error == 0)
+        error = N::RestorePermissions(handle_, permissions_);
     return error;
 }
 

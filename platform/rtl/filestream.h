@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/tempfiles.h"
@@ -24,12 +25,22 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
-// A regular file's text as a stream read it whole, kept by the reader, and
-// which file it came from. A stream that writes that file anew takes it
-// (WritesOver), so that it never has to read the old text again.
+// A file at one moment: which file, and by its size and the system's time
+// of its last change (which any write moves) what it held then.
+struct TFileState {
+    TFileIdentity identity;
+    std::uint64_t size = 0, changed = 0;
+    bool operator==(const TFileState&) const = default;
+};
+
+// A regular file's text as a stream read it whole, kept by the reader, which
+// file it came from, as it was when read, and the names (in full) that led to
+// it then. A stream that writes that file anew takes it (WritesOver): it
+// never has to read the old text again, and it writes only that file.
 struct TLoadedText {
-    TFileIdentity file; // all zero: no file's text
+    TFileState file; // identity all zero: no file's text
     std::string_view text;
+    std::vector<std::string> names;
 };
 
 // Opening failures raise EFOpenError or EFCreateError with the full path and
@@ -37,19 +48,22 @@ struct TLoadedText {
 // file is left as it is, when the open fails.
 //
 // fmCreate never lets a reader of the name see anything but the old content
-// or the whole new one: a regular file is written beside the old one, flushed
-// to disk, given the old file's owner, permissions and attributes, and renamed
-// over it by Commit, if the name still holds the file opened (else the other
-// program's file is left and EStreamError says so). Where a rename would
+// or the whole new one: a regular file is written beside the old one, given
+// the old file's owner, permissions and attributes, flushed to disk, given
+// the mode bits that writing clears (set-user-ID, set-group-ID), and renamed
+// over it by Commit, if the name still holds the file opened, as it was then
+// (else the other program's file is left and EStreamError says so). Where a rename would
 // change what the file is (more than one hard link, a folder that takes no
 // new files, an owner that cannot be given, a file mounted over its name) the
-// file is overwritten in place instead: before its first byte changes, a copy
-// of its old text is written and flushed beside it (or in CopyFolder), the
-// process's ending is held, and the space reserved; a failure puts the old
-// text and length back, and the copy is removed once the file is whole, new
-// or old again. If that cannot be done the copy stays and the message names
-// it. Files that are not regular (a pipe, a device, a terminal) are opened
-// write-only and simply written.
+// file is overwritten in place instead: before its first byte changes, the
+// name must still lead to the file opened, as it was then, and this user be
+// able to give it back the mode bits writing clears; a copy of its old text
+// is written and flushed under a hidden name beside it (or in CopyFolder),
+// then given its own name, the process's ending is held, and the space
+// reserved; a failure puts the old text, length and mode back, and the copy
+// is removed once the file is whole, new or old again. If that cannot be done
+// the copy stays and the message names it. Files that are not regular (a
+// pipe, a device, a terminal) are opened write-only and simply written.
 class TFileStream {
 public:
     TFileStream(const std::string& fileName, TFileMode mode);
@@ -67,9 +81,13 @@ public:
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
-    // `text`, read whole from this stream, tied to its file (to none where
-    // the stream reads no regular file).
-    TLoadedText Loaded(std::string_view text) const { return {identity_, text}; }
+    // `text`, read whole from this stream, tied to its file as it was opened
+    // (to none where the stream reads no regular file).
+    TLoadedText Loaded(std::string_view text) const { return {State(), text, names_}; }
+    // Reading: notes `fileName` among the names of the file read if it leads
+    // to that file now (as the name of the file to write, right after the
+    // open), so that a stream writing over that text there expects that file.
+    void AlsoNamed(const std::string& fileName);
 
     // Writing: Reserve claims the space of the new content, so that a full
     // disk fails before anything is written; WriteBuffer writes on from the
@@ -94,11 +112,13 @@ public:
     void SendToDisk();
     std::string FlushedFolder() const;
 
-    // `old` is what its file holds now, read before this stream opened it:
-    // if that is this stream's file and it is overwritten in place, the old
-    // text is taken from it rather than read again. Its text must stay valid
-    // while the stream is open. True where the stream keeps it so: the
-    // reader must not free it before then.
+    // `old` is what its file held when read, before this stream opened it.
+    // Where this stream's name led to that file (or it opened that file),
+    // what it opened must be that file as it was read: else the other
+    // program's file is left and EStreamError says so. If it overwrites that
+    // file in place, the old text is taken from `old` rather than read again.
+    // Its text must stay valid while the stream is open. True where the
+    // stream keeps it so: the reader must not free it before then.
     bool WritesOver(const TLoadedText& old);
 
 private:
@@ -114,7 +134,11 @@ private:
     void PlanReplace(const std::string& fileName, bool existing);
     [[noreturn]] void FailOpen(const std::string& fileName, int error);
     [[noreturn]] void FailWrite(int error, bool withReason = false);
-    [[noreturn]] void FailNameTaken();
+    [[noreturn]] void FailNameTaken(bool existed);
+    [[noreturn]] void FailMovedAside();
+    void RemoveOldFile();
+    void CheckStillTheFile();
+    TFileState State() const { return {identity_, previousSize_, changed_}; }
     void CommitInPlace();
     void OverwriteFromTemporary();
     void DiscardTemporary();
@@ -135,8 +159,12 @@ private:
     bool broken_ = false;  // a write failed: Commit must not follow
     bool started_ = false; // wpInPlace: the file may differ from its old text
     TFileIdentity identity_;
-    std::string name_;       // the name opened, in full, for messages
-    std::string targetPath_; // wpReplace: the file replaced, links followed
+    std::uint64_t changed_ = 0;      // the change time of the file opened
+    std::uint32_t permissions_ = 0;  // its mode bits, to be given back after writing
+    bool permissionsKept_ = true;    // this user can give them back
+    std::string name_;               // the name opened, in full, for messages
+    std::vector<std::string> names_; // fmOpenRead: the names that lead to the file
+    std::string targetPath_;         // wpReplace: the file replaced, links followed
     std::string temporaryPath_;
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;

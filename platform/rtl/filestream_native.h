@@ -22,11 +22,18 @@ struct TFacts {
     bool mountRoot = false; // a file mounted over a name: no rename can replace it
     std::uint64_t size = 0;
     std::uint64_t links = 1;
+    std::uint64_t changed = 0;     // the system's time of the last change of content or attributes
+    std::uint32_t permissions = 0; // POSIX: the mode bits (07777); 0 on Windows
+    bool permissionsKept = true;   // this user can give them back after writing to it
     TFileIdentity identity;
 };
 
 // What Replace returns when the name no longer holds the file expected.
 inline constexpr int kNameTaken = -1;
+// What it returns when, besides, the file found there could not be given its
+// name back: it is left under the temporary name, no longer noted, and the
+// new file has the name.
+inline constexpr int kNameTakenMovedAside = -2;
 // Whether a failed write's message gives the system's reason.
 extern const bool kWriteErrorsGiveReason;
 // The system's codes for memory that cannot be had and a file that ended
@@ -57,10 +64,14 @@ int Lock(THandle handle, bool exclusive);
 // what a new file gets there. It is noted in TempFiles until Remove or
 // Replace.
 int CreateTemporary(const std::string& beside, bool forCopy, THandle& handle, std::string& path);
-// A new file, for reading and writing by this user only, that keeps the old
-// text of `beside` while it is overwritten: ".NAME.ordinex-old" beside it (a
-// unique name if that one is taken), noted in TempFiles until Remove.
+// A new file, for reading and writing by this user only, to keep the old
+// text of `beside` while it is overwritten, under a hidden temporary name
+// beside it, noted in TempFiles until Remove.
 int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path);
+// Gives that copy, at `path` and whole, its own name: ".NAME.ordinex-old"
+// beside `beside`, or a unique name if that one is taken (no file is ever
+// replaced); `path` is set to it, still noted. The caller flushes the folder.
+int NameOldTextCopy(const std::string& beside, std::string& path);
 // The user's folder, with its separator at the end, for such copies where a
 // file's own folder takes none; made if missing.
 int CopyFolder(std::string& folder);
@@ -74,11 +85,16 @@ int CopyOwner(THandle from, THandle to);
 // Gives `to` the permissions (access control lists included) and the
 // extended attributes of `from`.
 int CopyAttributes(const std::string& fromPath, THandle from, const std::string& toPath, THandle to);
+// Gives `to`, written to, the mode bits `permissions` again (writing clears
+// the set-id bits), and makes them durable; fails where they do not hold.
+int RestorePermissions(THandle to, std::uint32_t permissions);
 // Renames `from` over `to`, atomically, if `to` still holds the file
-// `expected` (or, all zero, if `to` is still free); kNameTaken, with nothing
-// changed, if not. `target`, the open old file, may be closed first (and set
-// to kNoHandle) where the system needs that.
-int Replace(const std::string& from, const std::string& to, THandle& target, const TFileIdentity& expected);
+// `expected`, open as `target`, as it was (or, all zero, if `to` is still
+// free); kNameTaken, with nothing changed, if not. `target` may be closed
+// first (and set to kNoHandle) where the system needs that. Where the old
+// file is then under `from` rather than gone, `oldLeft` is set: it is the
+// caller's to remove (still noted in TempFiles until then).
+int Replace(const std::string& from, const std::string& to, THandle& target, const TFileState& expected, bool& oldLeft);
 // Makes the names in the folder of `path` durable; fails where it cannot.
 int FlushFolder(const std::string& path);
 int Remove(const std::string& path);

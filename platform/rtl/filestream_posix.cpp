@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -99,12 +100,44 @@ TFileIdentity IdentityOf(const struct stat& status)
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::uint64_t ChangedOf(const struct stat& status)
+{
+    return static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1000000000u +
+           static_cast<std::uint64_t>(status.st_ctim.tv_nsec);
+}
+
+TFileState StateOf(const struct stat& status)
+{
+    return {IdentityOf(status), static_cast<std::uint64_t>(status.st_size), ChangedOf(status)};
+}
+
+bool InGroup(gid_t group)
+{
+    if (getegid() == group)
+        return true;
+    gid_t groups[NGROUPS_MAX];
+    const int count = getgroups(NGROUPS_MAX, groups);
+    return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
+}
+
+// Writing clears the set-id bits, and only the owner may set them again (the
+// set-group-ID bit only with the file's group among the user's own).
+bool PermissionsKept(const struct stat& status)
+{
+    if ((status.st_mode & (S_ISUID | S_ISGID)) == 0 || geteuid() == 0)
+        return true;
+    return geteuid() == status.st_uid && ((status.st_mode & S_ISGID) == 0 || InGroup(status.st_gid));
+}
+
 TFacts FactsOf(const struct stat& status)
 {
     TFacts facts;
     facts.regular = S_ISREG(status.st_mode);
     facts.size = static_cast<std::uint64_t>(status.st_size);
     facts.links = status.st_nlink;
+    facts.changed = ChangedOf(status);
+    facts.permissions = status.st_mode & 07777;
+    facts.permissionsKept = PermissionsKept(status);
     facts.identity = IdentityOf(status);
     return facts;
 }
@@ -123,34 +156,63 @@ std::string Start(const std::string& name, std::size_t keep)
     return name.substr(0, keep);
 }
 
-// Makes a new file "." + the start of the name of `beside` + tail(attempt)
-// in the folder of `beside`, noted in TempFiles. Where that name is too long
-// the start is cut until the whole is no longer than the name of `beside`.
-template <class Tail>
-int CreateHidden(const std::string& beside, mode_t mode, Tail&& tail, THandle& handle, std::string& path)
+// Calls make(path) (0, or the errno) for path "." + the start of the name of
+// `beside` + tail(attempt) in the folder of `beside`, until a name is not
+// taken. Where that name is too long the start is cut until the whole is no
+// longer than the name of `beside`.
+template <class Tail, class Make>
+int WithHiddenName(const std::string& beside, Tail&& tail, Make&& make, std::string& path)
 {
     const std::string folder = FolderOf(beside), name = beside.substr(folder.size());
     std::size_t keep = std::min<std::size_t>(name.size(), 200);
     for (int attempt = 0; attempt < 100;) {
         const std::string end = tail(attempt);
         path = folder + "." + Start(name, keep) + end;
-        const TempFiles::THoldEnding held; // no ending between making the name and noting it
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            TempFiles::Add(path);
-            handle = fd;
+        const int error = make(path);
+        if (error == 0)
             return 0;
-        }
-        if (errno == ENAMETOOLONG && keep > 0) {
+        if (error == ENAMETOOLONG && keep > 0) {
             const std::size_t fits = name.size() > 1 + end.size() ? name.size() - 1 - end.size() : 0;
             keep = std::min(keep - 1, fits);
             continue;
         }
-        if (errno != EEXIST)
-            return errno;
+        if (error != EEXIST)
+            return error;
         ++attempt;
     }
     return EEXIST;
+}
+
+// Makes a new file with such a name, noted in TempFiles.
+template <class Tail>
+int CreateHidden(const std::string& beside, mode_t mode, Tail&& tail, THandle& handle, std::string& path)
+{
+    return WithHiddenName(
+        beside, tail,
+        [&](const std::string& candidate) {
+            const TempFiles::THoldEnding held; // no ending between making the name and noting it
+            const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0)
+                return errno;
+            TempFiles::Add(candidate);
+            handle = fd;
+            return 0;
+        },
+        path);
+}
+
+// Renames `from` to `to` where `to` is free; EEXIST where it is not.
+int RenameToFreeName(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without it: a second name, which fails where one is there.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    (void)unlink(from.c_str());
+    return 0;
 }
 
 // Makes `folder` and the folders above it that are missing, for this user only.
@@ -269,11 +331,29 @@ int CreateTemporary(const std::string& beside, bool forCopy, THandle& handle, st
 
 int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path)
 {
+    return CreateTemporary(beside, true, handle, path);
+}
+
+int NameOldTextCopy(const std::string& beside, std::string& path)
+{
     // The plain name first, for the user to find; one left by an earlier run
     // keeps its text.
-    return CreateHidden(
-        beside, 0600, [](int attempt) { return (attempt == 0 ? "" : "." + RandomSuffix()) + ".ordinex-old"; }, handle,
-        path);
+    const std::string from = path;
+    std::string named;
+    const int error = WithHiddenName(
+        beside, [](int attempt) { return (attempt == 0 ? "" : "." + RandomSuffix()) + ".ordinex-old"; },
+        [&](const std::string& candidate) {
+            const TempFiles::THoldEnding held; // noted under one name or the other
+            if (const int renameError = RenameToFreeName(from, candidate))
+                return renameError;
+            TempFiles::Add(candidate);
+            TempFiles::Drop(from);
+            return 0;
+        },
+        named);
+    if (error == 0)
+        path = named;
+    return error;
 }
 
 int CopyFolder(std::string& folder)
@@ -318,31 +398,61 @@ int CopyAttributes(const std::string& fromPath, THandle from, const std::string&
     return 0;
 }
 
-int Replace(const std::string& from, const std::string& to, THandle&, const TFileIdentity& expected)
+int RestorePermissions(THandle to, std::uint32_t permissions)
 {
-    const bool existing = expected != TFileIdentity{};
-    const char *source = from.c_str(), *destination = to.c_str();
-    // Atomic where the file system can: the old file is exchanged out, and
-    // back in if it is not the one opened.
-    if (renameat2(AT_FDCWD, source, AT_FDCWD, destination, existing ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
-        struct stat out;
-        if (existing && (lstat(source, &out) != 0 || IdentityOf(out) != expected)) {
-            (void)renameat2(AT_FDCWD, source, AT_FDCWD, destination, RENAME_EXCHANGE);
-            return kNameTaken;
-        }
-        if (existing)
-            (void)unlink(source);
-        TempFiles::Drop(from);
-        return 0;
-    }
-    if (errno == EEXIST && !existing)
-        return kNameTaken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOENT)
+    struct stat status;
+    if (fstat(Fd(to), &status) != 0)
         return errno;
+    if ((status.st_mode & 07777) == permissions)
+        return 0;
+    if (fchmod(Fd(to), permissions) != 0 || fstat(Fd(to), &status) != 0)
+        return errno;
+    if ((status.st_mode & 07777) != permissions)
+        return EPERM; // the system dropped a bit this user may not set
+    return fsync(Fd(to)) == 0 ? 0 : errno;
+}
+
+int Replace(const std::string& from, const std::string& to, THandle& target, const TFileState& expected, bool& oldLeft)
+{
+    oldLeft = false;
+    const bool existing = expected.identity != TFileIdentity{};
+    // The old file holds what it held when it was opened (or read).
+    struct stat opened;
+    if (existing && (target == kNoHandle || fstat(Fd(target), &opened) != 0 || StateOf(opened) != expected))
+        return kNameTaken;
+    const char *source = from.c_str(), *destination = to.c_str();
+    int error = 0;
+    {
+        // Between the exchange and the exchange back the other program's
+        // file has the temporary name, which an ending would remove.
+        const TempFiles::THoldEnding held;
+        // Atomic where the file system can: the old file is exchanged out,
+        // and back in if it is not the one opened.
+        if (renameat2(AT_FDCWD, source, AT_FDCWD, destination, existing ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+            struct stat out;
+            if (existing && (lstat(source, &out) != 0 || IdentityOf(out) != expected.identity)) {
+                if (renameat2(AT_FDCWD, source, AT_FDCWD, destination, RENAME_EXCHANGE) != 0) {
+                    TempFiles::Drop(from);
+                    return kNameTakenMovedAside;
+                }
+                return kNameTaken;
+            }
+            if (existing)
+                oldLeft = true;
+            else
+                TempFiles::Drop(from);
+            return 0;
+        }
+        error = errno;
+    }
+    if (error == EEXIST && !existing)
+        return kNameTaken;
+    if (error != EINVAL && error != ENOSYS && error != ENOENT)
+        return error;
     // A file system without either, or a name gone meanwhile: a check just
     // before the rename.
     struct stat now;
-    if (lstat(destination, &now) == 0 ? !existing || IdentityOf(now) != expected : errno != ENOENT)
+    if (lstat(destination, &now) == 0 ? !existing || IdentityOf(now) != expected.identity : errno != ENOENT)
         return kNameTaken;
     if (rename(source, destination) != 0)
         return errno;

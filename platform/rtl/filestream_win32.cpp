@@ -69,8 +69,15 @@ std::string FileNameOf(const std::string& path)
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// The identity of what `path` names now; false if it names nothing.
-bool IdentityOfName(const std::wstring& path, TFileIdentity& identity)
+TFileState StateOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {{info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow},
+            std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow,
+            std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime};
+}
+
+// What `path` names now; false if it names nothing.
+bool StateOfName(const std::wstring& path, TFileState& state)
 {
     const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -80,7 +87,8 @@ bool IdentityOfName(const std::wstring& path, TFileIdentity& identity)
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
-    identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    if (known)
+        state = StateOf(info);
     return known;
 }
 
@@ -114,10 +122,10 @@ std::string HiddenName(const std::string& beside, const std::string& end)
     return FolderOf(beside) + Narrow(L"~" + name.substr(0, keep) + tail);
 }
 
-// Makes a new file named after `beside` (HiddenName) with ".XXXXXXXX" +
-// `end`, for this process alone, that may be removed while open, noted in
-// TempFiles. `plainFirst`: first without the ".XXXXXXXX".
-int CreateNew(const std::string& beside, const char* end, bool plainFirst, THandle& handle, std::string& path)
+// Calls make(name) (0, or the error) for the name HiddenName gives `beside`
+// with ".XXXXXXXX" + `end` (the first time without the ".XXXXXXXX" where
+// `plainFirst`) until a name is not taken.
+template <class Make> int WithNewName(const std::string& beside, const char* end, bool plainFirst, Make&& make)
 {
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -125,17 +133,25 @@ int CreateNew(const std::string& beside, const char* end, bool plainFirst, THand
         const unsigned value = static_cast<unsigned>(seed + static_cast<DWORD>(attempt) * 2654435761u);
         if (!plainFirst || attempt > 0)
             std::snprintf(suffix, sizeof suffix, ".%08x", value);
-        const std::string candidate = HiddenName(beside, suffix + std::string(end));
-        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
-        if (error == 0) {
-            path = candidate;
-            TempFiles::Add(candidate);
-            return 0;
-        }
+        const int error = make(HiddenName(beside, suffix + std::string(end)));
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return error;
     }
     return ERROR_FILE_EXISTS;
+}
+
+// Makes such a name a new file for this process alone that may be removed
+// (and renamed) while open, noted in TempFiles.
+int CreateNew(const std::string& beside, const char* end, bool plainFirst, THandle& handle, std::string& path)
+{
+    return WithNewName(beside, end, plainFirst, [&](const std::string& candidate) {
+        const int error = Open(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, handle);
+        if (error == 0) {
+            path = candidate;
+            TempFiles::Add(candidate);
+        }
+        return error;
+    });
 }
 
 // The name of the open file `handle` that `fileName` leads to. Where it is a
@@ -289,7 +305,9 @@ int Describe(THandle handle, TFacts& facts)
     facts.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     facts.size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
     facts.links = info.nNumberOfLinks;
-    facts.identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    const TFileState state = StateOf(info);
+    facts.identity = state.identity;
+    facts.changed = state.changed;
     return 0;
 }
 
@@ -316,7 +334,23 @@ int CreateTemporary(const std::string& beside, bool, THandle& handle, std::strin
 
 int CreateOldTextCopy(const std::string& beside, THandle& handle, std::string& path)
 {
-    return CreateNew(beside, ".ordinex-old", true, handle, path);
+    return CreateTemporary(beside, true, handle, path);
+}
+
+int NameOldTextCopy(const std::string& beside, std::string& path)
+{
+    // Without MOVEFILE_REPLACE_EXISTING: a copy left by an earlier run keeps its text.
+    const std::string from = path;
+    return WithNewName(beside, ".ordinex-old", true,
+                       [&](const std::string& candidate) {
+                           const TempFiles::THoldEnding held; // noted under one name or the other
+                           if (!MoveFileExW(WideFileName(from).c_str(), WideFileName(candidate).c_str(), MOVEFILE_WRITE_THROUGH))
+                               return LastError();
+                           TempFiles::Add(candidate);
+                           TempFiles::Drop(from);
+                           path = candidate;
+                           return 0;
+                       });
 }
 
 int CopyFolder(std::string& folder)
@@ -354,11 +388,14 @@ int CopyAttributes(const std::string& fromPath, THandle, const std::string& toPa
     return SetFileAttributesW(to.c_str(), (attributes & kCopied)) ? 0 : LastError();
 }
 
-int Replace(const std::string& from, const std::string& to, THandle& target, const TFileIdentity& expected)
+// Writing on Windows clears no mode bits.
+int RestorePermissions(THandle, std::uint32_t) { return 0; }
+
+int Replace(const std::string& from, const std::string& to, THandle& target, const TFileState& expected, bool& oldLeft)
 {
     const std::wstring source = WideFileName(from);
     std::wstring destination = WideFileName(to);
-    if (expected == TFileIdentity{}) { // a new file: the name must still be free
+    if (expected.identity == TFileIdentity{}) { // a new file: the name must still be free
         if (!MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH)) {
             const int error = LastError();
             return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kNameTaken : error;
@@ -370,8 +407,8 @@ int Replace(const std::string& from, const std::string& to, THandle& target, con
     // the check of the name comes once it is let go.
     if (target != kNoHandle)
         CloseHandle(Native(std::exchange(target, kNoHandle)));
-    TFileIdentity now;
-    if (IdentityOfName(destination, now)) {
+    TFileState now;
+    if (StateOfName(destination, now)) {
         if (now != expected)
             return kNameTaken;
         destination = AsStored(destination);

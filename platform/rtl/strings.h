@@ -38,7 +38,7 @@ public:
             replaced.append(kLineBreak);
             return replaced.size();
         });
-        if (loadedText_.file != TFileIdentity{} && loaded_.size() == 0)
+        if (loadedText_.file.identity != TFileIdentity{} && loaded_.size() == 0)
             loaded_ = std::move(bytes_); // the bytes stay where loadedText_ sees them
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -26,10 +27,17 @@ struct TNode {
 };
 
 std::atomic<TNode*> head{nullptr};
-std::mutex changing;         // Add, Drop and the holders among threads
-int noted = 0;               // under `changing`
-std::atomic<int> holding{0}; // changed under `changing`, read by the handler
-std::atomic<int> heldSignal{0};
+std::mutex changing; // Add, Drop and the holders among threads
+int noted = 0;       // under `changing`
+// The holders' count and the signal that came while they held, in one word:
+// the handler notes a signal only while the count it saw is still there, and
+// the last holder takes the signal with that count's last step, so a signal
+// that comes on another thread during the release is either ended by the
+// handler or by the holder, never by neither.
+std::atomic<std::uint32_t> held{0}; // the count changed under `changing` too
+constexpr int kSignalShift = 24;
+constexpr std::uint32_t kCount = (std::uint32_t{1} << kSignalShift) - 1;
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 struct sigaction previousActions[std::size(kEndingSignals)];
 bool installed = false;
 
@@ -54,9 +62,12 @@ void EndBy(int signal)
 void OnEndingSignal(int signal)
 {
     const int savedErrno = errno;
-    if (holding.load() > 0)
-        heldSignal.store(signal); // the holder ends the process when it lets go
-    else
+    std::uint32_t now = held.load();
+    // Noted for the last holder, who ends the process when it lets go.
+    while ((now & kCount) != 0 &&
+           !held.compare_exchange_weak(now, (now & kCount) | static_cast<std::uint32_t>(signal) << kSignalShift)) {
+    }
+    if ((now & kCount) == 0)
         EndBy(signal);
     errno = savedErrno;
 }
@@ -64,7 +75,7 @@ void OnEndingSignal(int signal)
 // Installed while a file is noted or the ending is held; under `changing`.
 void Update()
 {
-    const bool needed = noted > 0 || holding.load() > 0;
+    const bool needed = noted > 0 || (held.load() & kCount) > 0;
     if (needed == installed)
         return;
     installed = needed;
@@ -122,7 +133,7 @@ void Drop(const std::string& path)
 THoldEnding::THoldEnding()
 {
     const std::lock_guard<std::mutex> lock(changing);
-    holding.fetch_add(1);
+    held.fetch_add(1);
     Update();
 }
 
@@ -131,8 +142,11 @@ THoldEnding::~THoldEnding()
     int signal = 0;
     {
         const std::lock_guard<std::mutex> lock(changing);
-        if (holding.fetch_sub(1) == 1)
-            signal = heldSignal.exchange(0);
+        std::uint32_t now = held.load();
+        while (!held.compare_exchange_weak(now, (now & kCount) == 1 ? 0 : now - 1)) {
+        }
+        if ((now & kCount) == 1)
+            signal = static_cast<int>(now >> kSignalShift);
         if (signal == 0)
             Update();
     }

@@ -251,9 +251,22 @@ protected:
         return path;
     }
 
-    TProgramRun RunAsNobody(const std::vector<std::string>& args)
+    // `failure`: a call made to fail (ORDINEX_FAIL of fail_calls.cpp).
+    TProgramRun RunAsNobody(const std::vector<std::string>& args, const std::string& failure = "")
     {
-        return RunProgram(program_, args, NobodysOptions());
+        TProgramOptions options = NobodysOptions();
+        if (!failure.empty()) {
+            const std::string library = dir_ / "fail_calls.so";
+            if (!Exists(library))
+                std::filesystem::copy_file(ORDINEX_FAIL_CALLS_LIBRARY, library);
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            options.environment.push_back("LD_PRELOAD=" + library);
+            // A sanitized build accepts a library loaded before its runtime.
+            options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                                          ":verify_asan_link_order=0");
+            options.environment.push_back("ORDINEX_FAIL=" + failure);
+        }
+        return RunProgram(program_, args, options);
     }
 
     // The same with no task beside the command's own: a thread cannot be started.
@@ -331,6 +344,62 @@ TEST_F(CliAsNobody, OwnFileIsReplacedAndKeepsItsOwnerAndMode)
     EXPECT_EQ(after.st_uid, kNobody);
     EXPECT_EQ(after.st_mode & 07777, 0604u);
     EXPECT_EQ(Snapshot(work_), (std::map<std::string, std::string>{{"in.po", kEntry}, {"out.po", kEntryConverted}}));
+}
+
+// Writing clears the set-user-ID and set-group-ID bits where the writer is
+// not root: they are given back once the new text is on the disk, replaced
+// beside the file or overwritten in place. Where this user could not give
+// them back (not the owner, or not of the file's group) the file is left as
+// it was, and the message says why. An overwrite rolled back gives them back too.
+TEST_F(CliAsNobody, SetIdBitsAreKeptOrTheFileIsLeftAsItWas)
+{
+    const std::string refused = "Its set-user-ID or set-group-ID bit cannot be kept by this user; it is left as it was";
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        bool hardLinked; // overwritten in place
+        bool ontoItself; // --in-place cat.po; else in.po cat.po
+        std::string failure;
+        std::string message; // none: converted
+    } cases[] = {
+        {"ReplacedSetUserId", 04755, kNobody, kNobody, false, false, "", ""},
+        {"ReplacedSetGroupId", 02755, kNobody, kNobody, false, true, "", ""},
+        {"ReplacedBoth", 06755, kNobody, kNobody, false, true, "", ""},
+        {"InPlaceBoth", 06755, kNobody, kNobody, true, true, "", ""},
+        {"InPlaceFromAnotherFile", 04755, kNobody, kNobody, true, false, "", ""},
+        {"InPlaceRolledBack", 06755, kNobody, kNobody, true, true, "ftruncate:1:EIO", "Stream write error"},
+        {"AnotherOwnersFile", 06777, 0, 0, false, false, "", refused},
+        {"GroupNotTheUsers", 02775, kNobody, 0, false, true, "", refused},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(work_);
+        ASSERT_EQ(mkdir(work_.c_str(), 0755), 0);
+        ASSERT_EQ(chown(work_.c_str(), kNobody, kNobody), 0);
+        OwnedFile("in.po", kEntry, 0644);
+        const std::string cat = OwnedFile("cat.po", kEntry, c.mode);
+        ASSERT_EQ(chown(cat.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(cat.c_str(), c.mode), 0); // a change of owner clears the bits
+        if (c.hardLinked) {
+            ASSERT_EQ(link(cat.c_str(), (work_ + "/second.po").c_str()), 0);
+        }
+        struct stat before, after;
+        ASSERT_EQ(stat(cat.c_str(), &before), 0);
+        const TProgramRun run = RunAsNobody(c.ontoItself ? std::vector<std::string>{"--in-place", "cat.po"}
+                                                         : std::vector<std::string>{"in.po", "cat.po"},
+                                            c.failure);
+        ASSERT_EQ(stat(cat.c_str(), &after), 0);
+        const bool converted = c.message.empty();
+        EXPECT_EQ(run.exitCode, converted ? 0 : 1) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, converted ? "" : "ordinex-convert: " + cat + ": " + c.message + ".\n") << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name << ": mode " << std::oct << (after.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, c.owner) << c.name;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.hardLinked || !converted) << c.name;
+        EXPECT_EQ(ReadFile(cat), converted ? kEntryConverted : kEntry) << c.name;
+        EXPECT_EQ(Snapshot(work_).size(), 2u + c.hardLinked) << c.name << ":\n" << Listing(Snapshot(work_));
+        EXPECT_EQ(CopiesLeft(), "") << c.name;
+    }
 }
 
 // A new file could not be given the owner: the file itself is overwritten.

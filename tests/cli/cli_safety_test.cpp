@@ -83,6 +83,17 @@ TProgramOptions Failing(const std::string& folder, const std::string& failure)
     return Writing(folder, {"ORDINEX_FAIL=" + failure});
 }
 
+// The name a message gives between `prefix` and `suffix`; empty, and a
+// failure, where the message is not of that form.
+std::string NameIn(const std::string& message, const std::string& prefix, const std::string& suffix)
+{
+    if (message.size() <= prefix.size() + suffix.size() || !message.starts_with(prefix) || !message.ends_with(suffix)) {
+        ADD_FAILURE() << "message: " << message;
+        return {};
+    }
+    return message.substr(prefix.size(), message.size() - prefix.size() - suffix.size());
+}
+
 // ---- Killed with SIGKILL at moments spread over the whole run ----
 
 struct KillCase {
@@ -371,6 +382,41 @@ TEST(CliFolderFlush, AFailureAfterTheRenameIsReported)
     EXPECT_EQ(ReadFile(dir / "out.po"), kEntryConverted);
 }
 
+// After the rename the old file has the hidden name until it is removed: a
+// removal that fails is reported with that name, the new text in place.
+TEST(CliOldFileRemoval, AFailureIsReportedWithTheNameLeft)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    const TProgramRun run = RunProgram(kProgram, {"in.po", "out.po"}, Failing(dir.Path(), "unlink:1:EIO"));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string left = NameIn(
+        run.err,
+        "ordinex-convert: " + (dir / "out.po") +
+            ": The new text is in place, but the old file could not be removed: it is left as ",
+        ". Input/output error.\n");
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{
+                  {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(left).filename(), "old\n"}}));
+}
+
+// Overwritten in place, the new text is whole and on the disk before the file
+// is closed: what the close reports then changes nothing. (Its closes: the
+// input, the write-only descriptor, the folder once the copy is named, the
+// copy, and the file.)
+TEST(CliInPlaceClose, AFailureAfterTheCommitIsNoWriteError)
+{
+    TTempDir dir;
+    WriteFile(dir / "cat.po", kEntry);
+    ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second.po").c_str()), 0);
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "cat.po"}, Failing(dir.Path(), "close:5:EIO"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{{"cat.po", kEntryConverted}, {"second.po", kEntryConverted}}));
+}
+
 // A call interrupted by a signal is made again; a file system that cannot
 // reserve space is written all the same.
 TEST(CliCallInterrupted, IsRetried)
@@ -479,6 +525,38 @@ TEST_P(CliEndedBySignal, RemovesItsTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliEndedBySignal, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGXFSZ),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The copy of the old text gets its name only once it is whole and on the
+// disk: a kill while it is written leaves no part of it under that name, an
+// ending signal nothing at all; the file keeps its old text.
+TEST(CliKilledDuringTheCopy, LeavesNoPartOfItUnderItsName)
+{
+    NoCoreFiles();
+    const std::string oldText = LargeCatalogue(1 << 20);
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        TTempDir dir;
+        WriteFile(dir / "cat.po", oldText);
+        ASSERT_EQ(link((dir / "cat.po").c_str(), (dir / "second.po").c_str()), 0);
+        // The copy is written first, in pieces of 64 KiB: the third waits for the signal.
+        const pid_t child = StartProgram(kProgram, {"--in-place", "cat.po"}, Failing(dir.Path(), "write:3:hang"));
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            const std::vector<std::string> copies = Leftovers(dir.Path(), "cat.po");
+            if (!copies.empty() && fs::file_size(copies[0]) >= 2 * 65536)
+                break;
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the command never wrote the copy";
+            std::this_thread::sleep_for(1ms);
+        }
+        kill(child, signal);
+        const int status = WaitForProgram(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+        EXPECT_TRUE(ReadFile(dir / "cat.po") == oldText) << sigabbrev_np(signal);
+        EXPECT_FALSE(Exists(dir / ".cat.po.ordinex-old")) << sigabbrev_np(signal);
+        if (signal != SIGKILL) {
+            EXPECT_EQ(Snapshot(dir.Path()).size(), 2u) << Listing(Snapshot(dir.Path()));
+        }
+    }
+}
 
 // In place the signal waits until the file is whole again; the copy of the
 // old text goes with the end.
@@ -625,6 +703,174 @@ TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
         EXPECT_EQ(Snapshot(dir.Path()),
                   (std::map<std::string, std::string>{{"in.po", BigCatalogue()}, {c.output, "saved by the editor\n"}}));
     }
+}
+
+// ---- Another program saves between the read and the commit ----
+
+// The editor acts at a chosen moment (fail_calls.cpp's ORDINEX_RUN): at the
+// input's close (close:1, the text read; in a batch each file closes its
+// input and the output's write-only descriptor), at the output's lock
+// (flock:2, the output open, not a byte written) or at the rename.
+struct GapCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool hardLinked; // cat.po has a second name, second.po: written in place
+    std::string moment;
+    std::string command;
+    std::string refused;                      // the name the message gives
+    std::map<std::string, std::string> after; // what changed; the rest is as it was
+    std::string failure = "";                 // a call made to fail too (ORDINEX_FAIL)
+};
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kSaved = "saved by the editor\n", kMore = "more\n";
+std::string EditorSaves(const std::string& name)
+{
+    return "printf '" + kSaved.substr(0, kSaved.size() - 1) + "\\n' >editor.tmp && mv editor.tmp " + name;
+}
+std::string EditorAppends(const std::string& name) { return "printf 'more\\n' >>" + name; }
+
+const GapCase kGaps[] = {
+    {"OntoItselfSavedAfterTheRead",
+     {"cat.po", "cat.po"},
+     false,
+     "close:1",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}}},
+    {"OntoItselfChangedAfterTheRead",
+     {"cat.po", "cat.po"},
+     false,
+     "close:1",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}}},
+    {"LinkRepointedAfterTheRead",
+     {"link.po", "link.po"},
+     false,
+     "close:1",
+     "ln -sfn other.po link.po",
+     "link.po",
+     {{"link.po", "-> other.po"}}},
+    {"LinkToTheInputSavedAfterTheRead",
+     {"cat.po", "link.po"},
+     false,
+     "close:1",
+     EditorSaves("cat.po"),
+     "link.po",
+     {{"cat.po", kSaved}}},
+    {"SecondNameOfTheInputSavedAfterTheRead",
+     {"cat.po", "second.po"},
+     true,
+     "close:1",
+     EditorSaves("second.po"),
+     "second.po",
+     {{"second.po", kSaved}}},
+    {"InPlaceSavedBeforeTheFirstByte",
+     {"--in-place", "cat.po"},
+     true,
+     "flock:2",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}}},
+    {"InPlaceChangedBeforeTheFirstByte",
+     {"--in-place", "cat.po"},
+     true,
+     "flock:2",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}, {"second.po", kEntry + kMore}}},
+    {"OtherOutputChangedAfterItsOpen",
+     {"cat.po", "other.po"},
+     false,
+     "flock:2",
+     EditorAppends("other.po"),
+     "other.po",
+     {{"other.po", "other\n" + kMore}}},
+    {"OtherOutputSavedJustBeforeTheRename",
+     {"cat.po", "other.po"},
+     false,
+     "rename:1",
+     EditorSaves("other.po"),
+     "other.po",
+     {{"other.po", kSaved}}},
+    // The rename refused as for a mount point: the new text would go into
+    // the file itself, which no longer has the name.
+    {"OtherOutputSavedBeforeARefusedRename",
+     {"cat.po", "other.po"},
+     false,
+     "rename:1",
+     EditorSaves("other.po"),
+     "other.po",
+     {{"other.po", kSaved}},
+     "ORDINEX_FAIL=rename:1:EBUSY"},
+    {"BatchFileSavedAfterItsRead",
+     {"--in-place", "other.po", "cat.po"},
+     false,
+     "close:3",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}, {"other.po", "other\r\n"}}},
+    {"BatchFileInPlaceSavedBeforeItsFirstByte",
+     {"--in-place", "other.po", "cat.po"},
+     true,
+     "flock:4",
+     EditorSaves("cat.po"),
+     "cat.po",
+     {{"cat.po", kSaved}, {"other.po", "other\r\n"}}},
+};
+
+class CliSavedInTheGap : public testing::TestWithParam<GapCase> {};
+
+TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
+{
+    const GapCase& c = GetParam();
+    TTempDir dir;
+    WriteFile(dir / "cat.po", kEntry);
+    WriteFile(dir / "other.po", "other\n");
+    fs::create_symlink("cat.po", dir / "link.po");
+    if (c.hardLinked)
+        fs::create_hard_link(dir / "cat.po", dir / "second.po");
+    auto expected = Snapshot(dir.Path());
+    for (const auto& [name, content] : c.after)
+        expected[name] = content;
+
+    std::vector<std::string> settings = {"ORDINEX_RUN=" + c.moment + ":" + c.command};
+    if (!c.failure.empty())
+        settings.push_back(c.failure);
+    const TProgramRun run = RunProgram(kProgram, c.args, Writing(dir.Path(), settings));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / c.refused) +
+                           "\" was replaced by another program while it was converted; it is left as that program "
+                           "wrote it.\n");
+    const auto after = Snapshot(dir.Path());
+    EXPECT_TRUE(after == expected) << "expected:\n" << Listing(expected) << "after:\n" << Listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSavedInTheGap, testing::ValuesIn(kGaps),
+                         [](const auto& info) { return info.param.name; });
+
+// The exchange that found another program's file under the name gives it its
+// name back; where that fails, both files are kept, and both names told.
+TEST(CliOutputSavedMeanwhile, AFailedExchangeBackNamesWhereTheOtherFileIs)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old\n");
+    // The editor saves just before the exchange; the exchange back fails.
+    const TProgramRun run = RunProgram(
+        kProgram, {"in.po", "out.po"},
+        Writing(dir.Path(), {"ORDINEX_RUN=rename:1:" + EditorSaves("out.po"), "ORDINEX_FAIL=rename:2:EIO"}));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string now = NameIn(run.err,
+                                   "ordinex-convert: File \"" + (dir / "out.po") +
+                                       "\" was replaced by another program while it was converted, and that "
+                                       "program's file could not be given its name back: it is now ",
+                                   ".\n");
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{
+                  {"in.po", kEntry}, {"out.po", kEntryConverted}, {fs::path(now).filename(), kSaved}}));
 }
 
 } // namespace

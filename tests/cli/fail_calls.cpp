@@ -4,9 +4,14 @@
 // EAGAIN) or, for WHAT "hang", wait there until a signal ends the process;
 // CALL:always:N:WHAT makes that call and every later one fail. CALL is write
 // (write and pwrite, on a file other than standard input, output and error),
-// fsync, rename (rename and renameat2), flock, fallocate, ftruncate or
-// pthread_create (which returns the error, as under a limit on processes,
-// or for WHAT "throw" raises a std::runtime_error "refused\nby the test").
+// fsync, rename (rename and renameat2), flock, fallocate, ftruncate, unlink,
+// close (beyond the standard three; a failing close lets the descriptor
+// go all the same, as Linux's does) or pthread_create (which returns the
+// error, as under a limit on processes, or for WHAT "throw" raises a
+// std::runtime_error "refused\nby the test").
+// ORDINEX_RUN=CALL:N:COMMAND runs COMMAND with /bin/sh, in the program's
+// folder and without this library or these settings, just before the Nth
+// call of CALL, and waits for it: another program acting at that moment.
 // ORDINEX_WRITE_PAUSE=MICROSECONDS makes each such write wait that long
 // first, so that a write phase lasts long enough to be hit. While either is
 // set, such writes take at most 64 KiB each, so that a failing one comes
@@ -19,7 +24,10 @@
 #include <stdexcept>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -71,9 +79,59 @@ TPlan& Plan()
     return plan;
 }
 
+struct TRun {
+    std::string call, command;
+    long when = 0;
+};
+
+const TRun& Run()
+{
+    static const TRun run = [] {
+        TRun r;
+        const char* text = std::getenv("ORDINEX_RUN");
+        const std::string setting = text ? text : "";
+        const std::size_t first = setting.find(':'), second = setting.find(':', first + 1);
+        if (second == std::string::npos)
+            return r;
+        r.call = setting.substr(0, first);
+        r.when = std::atol(setting.substr(first + 1, second - first - 1).c_str());
+        r.command = setting.substr(second + 1);
+        return r;
+    }();
+    return run;
+}
+
+// Runs the command of ORDINEX_RUN if this call of `call` is the one it waits for.
+void RunBefore(const char* call)
+{
+    const TRun& run = Run();
+    if (run.call != call)
+        return;
+    static std::atomic<long> calls{0};
+    if (++calls != run.when)
+        return;
+    const int savedErrno = errno;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0 && std::strncmp(*entry, "ORDINEX_", 8) != 0)
+            environment.push_back(*entry);
+    environment.push_back(nullptr);
+    std::string command = run.command;
+    char shell[] = "/bin/sh", option[] = "-c";
+    char* arguments[] = {shell, option, command.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, shell, nullptr, nullptr, arguments, environment.data()) == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    errno = savedErrno;
+}
+
 // True (errno set) if this call of `call` is the one to fail.
 bool FailsNow(const char* call)
 {
+    RunBefore(call);
     TPlan& plan = Plan();
     if (plan.call != call)
         return false;
@@ -98,8 +156,12 @@ extern "C" {
 // True (errno set) if this write is to fail; else `count` is what it may write.
 bool WriteFails(const char* call, int fd, size_t& count)
 {
-    if (fd <= 2 || (Plan().call.empty() && Plan().pause <= 0))
+    if (fd <= 2)
         return false;
+    if (Plan().call.empty() && Plan().pause <= 0) {
+        RunBefore(call);
+        return false;
+    }
     if (FailsNow(call))
         return true;
     if (count > 65536)
@@ -184,6 +246,23 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*
     if (errno == kThrow) // an error of a kind the program does not know
         throw std::runtime_error("refused\nby the test");
     return errno;
+}
+
+int unlink(const char* path)
+{
+    static const auto next = Next<int (*)(const char*)>("unlink");
+    return FailsNow("unlink") ? -1 : next(path);
+}
+
+int close(int fd)
+{
+    static const auto next = Next<int (*)(int)>("close");
+    if (fd <= 2 || !FailsNow("close"))
+        return next(fd);
+    const int error = errno;
+    next(fd);
+    errno = error;
+    return -1;
 }
 
 } // extern "C"

@@ -78,6 +78,22 @@ TEST(ConvertExistingOutput, FileWithTwoNamesIsWrittenInPlace)
               (TNames{{"in.po", kEntry}, {"other.po", kEntryConverted}, {"out.po", kEntryConverted}}));
 }
 
+// The copy of the old text gets its name once whole, and never one that is
+// taken: a copy left by an earlier run keeps its text.
+TEST(ConvertExistingOutput, InPlaceLeavesACopyOfAnEarlierRunAsItWas)
+{
+    TTempDir dir;
+    WriteFile(dir / "in.po", kEntry);
+    WriteFile(dir / "out.po", "old output\n");
+    WriteFile(dir / "~out.po.ordinex-old", "older text\n");
+    ASSERT_TRUE(CreateHardLinkW(PathOf(dir / "other.po").c_str(), PathOf(dir / "out.po").c_str(), nullptr));
+    ConvertTranslationFile(dir / "in.po", dir / "out.po");
+    EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry},
+                                            {"other.po", kEntryConverted},
+                                            {"out.po", kEntryConverted},
+                                            {"~out.po.ordinex-old", "older text\n"}}));
+}
+
 // The name keeps the case the folder has it in, whatever case was typed.
 TEST(ConvertExistingOutput, KeepsTheLetterCaseOfItsName)
 {

@@ -1,8 +1,12 @@
 // The files noted in TempFiles go with the process whatever catchable signal
 // ends it, however many there are; an ending held comes once let go.
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <string>
+#include <thread>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +76,58 @@ TEST(TempFilesHoldEnding, SignalWaitsUntilTheHolderLetsGo)
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"finished", "while held"}}));
+}
+
+// A signal that comes on another thread while the hold is let go is never
+// lost: the process ends by it, in the release (the hold saw it) or on that
+// thread (it came after). Each round is a process of its own; the release
+// waits a sixteenth longer after a round that ended in it and a sixteenth
+// less after one that ended after it, so that the rounds gather where the
+// two meet, wherever the machine's load moves that.
+TEST(TempFilesHoldEnding, SignalOnAnotherThreadDuringTheReleaseIsNotLost)
+{
+    TTempDir dir;
+    auto* released = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(released, MAP_FAILED);
+    constexpr int kRounds = 600;
+    int endedInTheRelease = 0, endedAfter = 0, lost = 0, delay = 20000;
+    for (int round = 0; round < kRounds; ++round) {
+        released->store(0);
+        const int status = InChild([&] {
+            TempFiles::Add(dir / "noted");
+            std::atomic<bool> ready{false}, go{false};
+            std::thread other([&] {
+                ready.store(true);
+                while (!go.load()) {
+                }
+                raise(SIGTERM);
+            });
+            while (!ready.load()) {
+            }
+            {
+                const TempFiles::THoldEnding hold;
+                go.store(true);
+                for (volatile int spin = 0; spin < delay; spin = spin + 1) {
+                }
+            }
+            released->store(1);
+            other.join();
+        });
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+            ++lost;
+            continue;
+        }
+        const bool inTheRelease = released->load() == 0;
+        (inTheRelease ? endedInTheRelease : endedAfter) += 1;
+        delay = inTheRelease ? delay - delay / 16 : std::min(delay + delay / 16 + 1, 1 << 18);
+    }
+    munmap(released, sizeof(std::atomic<int>));
+    EXPECT_EQ(lost, 0) << "of " << kRounds << ", " << endedInTheRelease << " ended in the release, " << endedAfter
+                       << " after it";
+    // The rounds met the release on both sides.
+    EXPECT_GT(endedInTheRelease, 0);
+    EXPECT_GT(endedAfter, 0);
 }
 
 // A program's own ignored signal stays ignored.
