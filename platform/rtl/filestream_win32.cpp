@@ -181,11 +181,11 @@ std::string OwnName(const std::string& fileName, THandle handle)
     const std::string target = Narrow(final);
     // The same name reached another way (another drive, a folder's link):
     // the name given stays, as the user wrote it.
-    TFileIdentity namedFolder, targetFolder;
+    TFileState namedFolder, targetFolder;
     if (CompareStringOrdinal(Wide(FileNameOf(named)).c_str(), -1, Wide(FileNameOf(target)).c_str(), -1, TRUE) ==
             CSTR_EQUAL &&
-        IdentityOfName(WideFileName(FolderOf(named)), namedFolder) &&
-        IdentityOfName(WideFileName(FolderOf(target)), targetFolder) && namedFolder == targetFolder)
+        StateOfName(WideFileName(FolderOf(named)), namedFolder) &&
+        StateOfName(WideFileName(FolderOf(target)), targetFolder) && namedFolder.identity == targetFolder.identity)
         return named;
     return target;
 }
