@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "convert/DateFormats.h"
 #include "convert/Placeholders.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/linebreaks.h"
@@ -27,6 +29,26 @@ struct TArgument {
     std::string number;
     char letter;
     std::string text;
+    std::size_t offset; // in the field's quoted text
+};
+
+// The placeholders of other kinds, counted, with the first six kinds written.
+struct TOtherKinds {
+    std::size_t count = 0;
+    std::vector<std::string> kinds;
+
+    void Add(std::string_view text)
+    {
+        ++count;
+        if (kinds.size() <= 5 && std::find(kinds.begin(), kinds.end(), text) == kinds.end())
+            kinds.emplace_back(text);
+    }
+    void Add(const TOtherKinds& others)
+    {
+        count += others.count - others.kinds.size();
+        for (const std::string& kind : others.kinds)
+            Add(kind);
+    }
 };
 
 // A keyword with its string, over its line and its continuation lines.
@@ -36,9 +58,14 @@ struct TField {
     std::vector<TArgument> arguments;
     bool hasText = false;          // the string is not empty
     bool leavesPositional = false; // holds a positional form the renumbering leaves
+    std::string other;             // its first placeholder of another kind (%Id, %lu), if any
+    std::string quoted;            // kept of msgid and msgid_plural only
+    TDateFormatReading date;
+    TOtherKinds others; // counted in the note unless the string is a date format
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimmedStart(std::string_view line)
 {
@@ -65,9 +92,24 @@ std::string_view KeywordOf(std::string_view line)
     if (word == "msgctxt" || word == "msgid" || word == "msgid_plural" || word == "msgstr")
         return word;
     if (word.starts_with("msgstr[") && word.size() > 8 && word.back() == ']' &&
-        std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
+        std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return IsDigit(c); }))
         return word;
     return {};
+}
+
+// The number of plural forms a header line gives ("nplurals=2;"), or 0.
+int PluralCountOf(std::string_view line)
+{
+    std::size_t at = line.find("nplurals");
+    if (at == std::string_view::npos)
+        return 0;
+    at += 8;
+    while (at < line.size() && (IsBlank(line[at]) || line[at] == '='))
+        ++at;
+    int count = 0;
+    for (; at < line.size() && IsDigit(line[at]) && count < 1000; ++at)
+        count = count * 10 + (line[at] - '0');
+    return count;
 }
 
 std::string Listed(const std::vector<std::string>& texts, std::string_view none)
@@ -84,7 +126,7 @@ std::string Numbered(const std::string& number) { return "%" + number; }
 
 class TCatalogueChecker {
 public:
-    explicit TCatalogueChecker(TPositionalForms positional) : positional_(positional) {}
+    TCatalogueChecker(TPositionalForms positional, const TFindingSink& sink) : positional_(positional), sink_(sink) {}
 
     void Line(std::string_view line, bool endsInCrLf)
     {
@@ -95,13 +137,17 @@ public:
         if (line.starts_with("msgid") || line.starts_with("msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
-        bool leavesPositional = false;
-        for (const TPlaceholder& p : placeholders)
-            if (p.kind == TKind::pkPositional)
-                leavesPositional = true;
-            else if (p.kind == TKind::pkRenumbered)
-                arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                     std::string(p.text)});
+        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
+        for (const TPlaceholder& p : placeholders) {
+            if (p.kind != TKind::pkRenumbered)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
+            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
+                                 std::string(p.text), offset});
+            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
+                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
+                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        }
         if (!endsInCrLf || !arguments.empty()) {
             ++changedLines_;
             if (firstChanged_ == 0)
@@ -110,11 +156,12 @@ public:
 
         if (line.starts_with("#")) { // a comment, or an obsolete entry
             EndField();
-            if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
+            if (line.starts_with("#~"))
+                fuzzyFlag_ = false; // the flag was the obsolete entry's
+            else if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
                 fuzzyFlag_ = true;
             return;
         }
-        LookAtForms(placeholders);
         const std::string_view rest = TrimmedStart(line);
         if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
             EndField();
@@ -122,51 +169,97 @@ public:
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
+                hasContext_ = keyword == "msgctxt";
+                inHeader_ = false;
             }
+            if (keyword.starts_with("msgstr"))
+                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
             lastKeyword_ = keyword;
-            field_.emplace(TField{std::string(keyword), lineNumber_, std::move(arguments),
-                                  QuotesText(rest.substr(keyword.size())), leavesPositional});
+            field_.emplace();
+            field_->keyword = keyword;
+            field_->line = lineNumber_;
+            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments));
         } else if (rest.starts_with("\"") && field_) {
-            field_->hasText = field_->hasText || QuotesText(rest);
-            field_->leavesPositional = field_->leavesPositional || leavesPositional;
-            field_->arguments.insert(field_->arguments.end(), arguments.begin(), arguments.end());
+            AddToField(line, rest, placeholders, std::move(arguments));
         } else {
             EndField();
         }
+        if (inHeader_ && field_)
+            if (const int count = PluralCountOf(line); count != 0)
+                pluralCount_ = count;
+        LookAtForms(placeholders);
+        for (std::string& text : joined)
+            Warn(lineNumber_, std::move(text));
+        if (!field_)
+            Flush();
     }
 
-    std::vector<TCheckFinding> Findings()
+    // What is left to say once the last line is read.
+    void Finish()
     {
         EndField();
+        Flush();
         if (changedLines_ == 0)
-            return {};
-        std::vector<TCheckFinding> findings;
-        findings.push_back({TCheckFinding::TKind::fkNotConverted, 0,
-                            changedLines_ == 1
-                                ? "not converted (1 line would change: line " + std::to_string(firstChanged_) + ")"
-                                : "not converted (" + std::to_string(changedLines_) +
-                                      " lines would change; the first is line " + std::to_string(firstChanged_) + ")"});
-        std::stable_sort(warnings_.begin(), warnings_.end(),
-                         [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
-        findings.insert(findings.end(), warnings_.begin(), warnings_.end());
-        if (otherCount_ > 0) {
-            std::vector<std::string> shown(otherKinds_.begin(),
-                                           otherKinds_.begin() + std::min<std::size_t>(otherKinds_.size(), 5));
-            if (otherKinds_.size() > shown.size())
+            return; // what waited is no finding
+        sink_({TCheckFinding::TKind::fkNotConverted, 0,
+               changedLines_ == 1
+                   ? "not converted (1 line would change: line " + std::to_string(firstChanged_) + ")"
+                   : "not converted (" + std::to_string(changedLines_) + " lines would change; the first is line " +
+                         std::to_string(firstChanged_) + ")"});
+        if (const std::size_t otherCount = others_.count; otherCount > 0) {
+            std::vector<std::string> shown(others_.kinds.begin(),
+                                           others_.kinds.begin() + std::min<std::size_t>(others_.kinds.size(), 5));
+            if (others_.kinds.size() > shown.size())
                 shown.push_back("...");
-            findings.push_back({TCheckFinding::TKind::fkNote, 0,
-                                otherCount_ == 1
-                                    ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
-                                    : std::to_string(otherCount_) + " placeholders of other kinds (" +
-                                          Listed(shown, "") + ") are left as they are"});
+            sink_({TCheckFinding::TKind::fkNote, 0,
+                   otherCount == 1 ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
+                                   : std::to_string(otherCount) + " placeholders of other kinds (" + Listed(shown, "") +
+                                         ") are left as they are"});
         }
-        return findings;
     }
 
 private:
     void Warn(std::size_t line, std::string text)
     {
-        warnings_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
+        pending_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
+    }
+
+    // The warnings of the string just read, in line order: a string's
+    // comparison is warned of at its first line, once its last is read.
+    // Until a line would change, the catalogue may be its own conversion,
+    // which has no findings: they wait.
+    void Flush()
+    {
+        if (changedLines_ == 0)
+            return;
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
+        for (const TCheckFinding& finding : pending_)
+            sink_(finding);
+        pending_.clear();
+    }
+
+    void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
+                    std::vector<TArgument> arguments)
+    {
+        TField& field = *field_;
+        const std::size_t open = std::min(rest.find('"'), rest.size());
+        const std::string_view quoted = rest.substr(open);
+        field.hasText = field.hasText || QuotesText(rest);
+        for (const TPlaceholder& p : placeholders) {
+            field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
+            if (p.kind == TKind::pkOther && field.other.empty())
+                field.other = p.text;
+        }
+        if (field.keyword == "msgid" || field.keyword == "msgid_plural") {
+            const std::size_t start = static_cast<std::size_t>(quoted.data() - line.data());
+            for (TArgument& a : arguments)
+                a.offset = field.quoted.size() + a.offset - std::min(a.offset, start);
+            field.quoted += quoted;
+        }
+        field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
+                               std::make_move_iterator(arguments.end()));
+        field.date.Add(quoted, placeholders, lineNumber_);
     }
 
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
@@ -180,10 +273,8 @@ private:
             if (p.kind == TKind::pkPositional) {
                 left.emplace_back(p.text);
                 convertible = convertible || PositionalFormLength(p.text.data(), p.text.data() + p.text.size()) != 0;
-            } else if (p.kind == TKind::pkOther) {
-                ++otherCount_;
-                if (std::find(otherKinds_.begin(), otherKinds_.end(), p.text) == otherKinds_.end())
-                    otherKinds_.emplace_back(p.text);
+            } else if (p.kind == TKind::pkOther && !inHeader_) { // the header is no message
+                (field_ ? field_->others : others_).Add(p.text);
             }
             if (p.kind == TKind::pkRenumbered && p.number.empty())
                 plain = plain ? plain : &p;
@@ -205,20 +296,67 @@ private:
             return;
         TField field = std::move(*field_);
         field_.reset();
+        if (!field.date.ReadsAsDateFormat()) {
+            others_.Add(field.others);
+        } else {
+            const auto day = std::find_if(field.arguments.begin(), field.arguments.end(),
+                                          [](const TArgument& a) { return a.text == "%d"; });
+            Warn(field.date.DayLine(),
+                 field.keyword + " reads as a date or time format (%d beside " + field.date.Conversions() +
+                     "): the conversion would turn its %d, the day of the month, into " +
+                     (day != field.arguments.end() ? Numbered(day->number) : std::string("a number")));
+        }
         if (field.keyword == "msgid")
             msgid_ = std::move(field);
         else if (field.keyword == "msgid_plural")
             msgidPlural_ = std::move(field);
         else if (field.keyword.starts_with("msgstr"))
             Compare(field);
+        Flush();
+    }
+
+    // The argument number, in `original`, of the placeholder of msgid_plural
+    // that prints the number a plural form may spell out, or empty: its only
+    // placeholder (%s or %d), or its only %d, or of several %d the last before
+    // the word that msgid and msgid_plural write differently ("%d file").
+    std::string CountNumber(const TField& original) const
+    {
+        if (!msgidPlural_)
+            return {};
+        const std::vector<TArgument>& plural = msgidPlural_->arguments;
+        std::size_t count = plural.size();
+        if (plural.size() == 1 && (plural[0].letter == 's' || plural[0].letter == 'd')) {
+            count = 0;
+        } else {
+            std::size_t counts = 0, differ = 0;
+            if (msgid_) {
+                const std::string &a = msgid_->quoted, &b = msgidPlural_->quoted;
+                differ = static_cast<std::size_t>(
+                    std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+            }
+            for (std::size_t i = 0; i < plural.size(); ++i)
+                if (plural[i].letter == 'd') {
+                    ++counts;
+                    if (counts == 1 || plural[i].offset < differ)
+                        count = i;
+                }
+            if (counts > 1 && plural[count].offset >= differ)
+                count = plural.size(); // the word comes first: no telling which
+        }
+        if (count >= plural.size() || count >= original.arguments.size() ||
+            original.arguments[count].letter != plural[count].letter)
+            return {};
+        return original.arguments[count].number;
     }
 
     // A translation against its msgid (msgstr, msgstr[0]) or its msgid_plural
-    // (msgstr[1], ...), by the numbers the renumbering gives.
+    // (msgstr[1], ..., and msgstr[0] where the language has one form), by the
+    // numbers the renumbering gives.
     void Compare(const TField& translation)
     {
         const bool pluralForm = translation.keyword != "msgstr";
-        const bool againstPlural = pluralForm && translation.keyword != "msgstr[0]" && msgidPlural_;
+        const bool againstPlural = pluralForm && msgidPlural_ &&
+                                   (translation.keyword != "msgstr[0]" || pluralCount_ == 1);
         const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
@@ -229,9 +367,14 @@ private:
             expected.emplace(a.number, a.letter);
         for (const TArgument& a : translation.arguments)
             written.emplace(a.number, a.letter);
+        // The written numbers by their letter and the letter expected there, in numeric order.
+        std::map<std::pair<char, char>, std::string> firstByLetters;
+        for (const auto& [number, letter] : written)
+            if (const auto e = expected.find(number); e != expected.end())
+                firstByLetters.emplace(std::pair{letter, e->second}, number);
 
         std::vector<std::string> consequences;
-        std::vector<std::string> swapped;
+        std::set<std::string, TNumberLess> swapped;
         for (const auto& [number, letter] : written) {
             const auto it = expected.find(number);
             if (it == expected.end()) {
@@ -239,23 +382,28 @@ private:
                                        " does not have");
             } else if (it->second != letter) {
                 // Two numbers that carry each other's letters name each other's arguments.
-                const auto partner = std::find_if(written.begin(), written.end(), [&](const auto& w) {
-                    const auto e = expected.find(w.first);
-                    return e != expected.end() && w.second == it->second && e->second == letter;
-                });
-                if (partner != written.end() && std::find(swapped.begin(), swapped.end(), number) == swapped.end()) {
-                    swapped.push_back(partner->first);
-                    consequences.push_back(Numbered(number) + " and " + Numbered(partner->first) +
+                const auto partner = firstByLetters.find({it->second, letter});
+                if (partner != firstByLetters.end() && !swapped.contains(number)) {
+                    swapped.insert(partner->second);
+                    consequences.push_back(Numbered(number) + " and " + Numbered(partner->second) +
                                            " would name each other's arguments");
-                } else if (partner == written.end()) {
+                } else if (partner == firstByLetters.end()) {
                     consequences.push_back(Numbered(number) + " would be given " + original->keyword + "'s %" +
                                            it->second + " argument in place of a %" + letter);
                 }
             }
         }
+        // A plural form may spell out the number: where nothing stands in its
+        // place and no later argument would take its number.
+        const std::string count = pluralForm ? CountNumber(*original) : std::string();
+        const bool countMayGo = !count.empty() && translation.other.empty() &&
+                                (written.empty() || TNumberLess()(written.rbegin()->first, count));
         for (const auto& [number, letter] : expected)
-            if (!written.contains(number) && !(pluralForm && letter == 'd')) // a plural form may leave out a count
-                consequences.push_back(original->keyword + "'s " + Numbered(number) + " would be left out");
+            if (!written.contains(number) && !(countMayGo && number == count))
+                consequences.push_back(original->keyword + "'s " + Numbered(number) + " would be left out" +
+                                       (number == count && !translation.other.empty()
+                                            ? " (" + translation.other + " stands in its place and is left as it is)"
+                                            : ""));
         if (consequences.empty())
             return;
         Warn(translation.line, translation.keyword + " has " + Texts(translation) + "; " + original->keyword + " has " +
@@ -271,23 +419,26 @@ private:
     }
 
     TPositionalForms positional_;
+    const TFindingSink& sink_;
     std::size_t lineNumber_ = 0;
     std::int64_t counter_ = 1;
     std::size_t changedLines_ = 0, firstChanged_ = 0;
     std::optional<TField> field_, msgid_, msgidPlural_;
     std::string lastKeyword_;
-    bool fuzzyFlag_ = false; // "#, fuzzy" before the entry to come
-    bool fuzzy_ = false;     // the entry read is marked fuzzy
-    std::vector<TCheckFinding> warnings_;
-    std::size_t otherCount_ = 0;
-    std::vector<std::string> otherKinds_;
+    bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
+    bool fuzzy_ = false;      // the entry read is marked fuzzy
+    bool hasContext_ = false; // the entry read has a msgctxt
+    bool inHeader_ = false;   // in the msgstr of the header entry (msgid "")
+    int pluralCount_ = 0;     // the header's nplurals
+    std::vector<TCheckFinding> pending_;
+    TOtherKinds others_;
 };
 
 } // namespace
 
-std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
+void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink)
 {
-    TCatalogueChecker checker(positional);
+    TCatalogueChecker checker(positional, sink);
     std::size_t begin = 0;
     const auto line = [&](std::size_t end) {
         // The line without its break, as the string list has it.
@@ -302,10 +453,17 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
     ForEachBreakEnd(text, line);
     if (begin < text.size()) // a last line without a break
         line(text.size());
-    return checker.Findings();
+    checker.Finish();
 }
 
-std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional)
+std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
+{
+    std::vector<TCheckFinding> findings;
+    CheckCatalogue(text, positional, [&](const TCheckFinding& finding) { findings.push_back(finding); });
+    return findings;
+}
+
+void CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional, const TFindingSink& sink)
 {
     TByteBuffer text;
     {
@@ -313,5 +471,5 @@ std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPosit
                                                  : TFileStream(file.path, TFileMode::fmOpenRead);
         stream.ReadToEnd(text);
     }
-    return CheckCatalogue(text.view(), positional);
+    CheckCatalogue(text.view(), positional, sink);
 }

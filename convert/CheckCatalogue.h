@@ -4,6 +4,7 @@
 // give another meaning.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,17 @@ struct TCheckFinding {
     std::string text;
 };
 
-// The findings in order: whether it is converted, the warnings by line, the
-// note. A catalogue that is its own conversion has none at all. Lines are
-// found and numbered as the conversion finds them, entries are read as the
-// counter runs, and obsolete entries (#~) and comments are not looked at.
+// Findings are given as they are found: the warnings by line, then whether
+// the catalogue is converted, then the note. A catalogue that is its own
+// conversion has none at all. Lines are found and numbered as the
+// conversion finds them, entries are read as the counter runs, and obsolete
+// entries (#~) and comments are not looked at.
+using TFindingSink = std::function<void(const TCheckFinding&)>;
+void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink);
+
+// The same, collected.
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional);
 
 // The same for a file or standard input, read as the conversion reads it.
-// Raises EFOpenError or EReadError.
-std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional);
+// Raises EFOpenError or EReadError before any finding is given.
+void CheckCatalogueFile(const TCatalogueFile& file, TPositionalForms positional, const TFindingSink& sink);
