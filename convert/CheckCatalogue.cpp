@@ -273,7 +273,7 @@ private:
             if (p.kind == TKind::pkPositional) {
                 left.emplace_back(p.text);
                 convertible = convertible || PositionalFormLength(p.text.data(), p.text.data() + p.text.size()) != 0;
-            } else if (p.kind == TKind::pkOther && !inHeader_) { // the header is no message
+            } else if (p.kind == TKind::pkOther) {
                 (field_ ? field_->others : others_).Add(p.text);
             }
             if (p.kind == TKind::pkRenumbered && p.number.empty())
@@ -328,20 +328,17 @@ private:
         if (plural.size() == 1 && (plural[0].letter == 's' || plural[0].letter == 'd')) {
             count = 0;
         } else {
-            std::size_t counts = 0, differ = 0;
+            std::size_t differ = 0;
             if (msgid_) {
                 const std::string &a = msgid_->quoted, &b = msgidPlural_->quoted;
                 differ = static_cast<std::size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
             }
-            for (std::size_t i = 0; i < plural.size(); ++i)
-                if (plural[i].letter == 'd') {
-                    ++counts;
-                    if (counts == 1 || plural[i].offset < differ)
-                        count = i;
-                }
-            if (counts > 1 && plural[count].offset >= differ)
-                count = plural.size(); // the word comes first: no telling which
+            const auto counts = std::count_if(plural.begin(), plural.end(),
+                                              [](const TArgument& a) { return a.letter == 'd'; });
+            for (std::size_t i = 0; i < plural.size(); ++i) // none where the word comes first: no telling which
+                if (plural[i].letter == 'd' && (counts == 1 || plural[i].offset < differ))
+                    count = i;
         }
         if (count >= plural.size() || count >= original.arguments.size() ||
             original.arguments[count].letter != plural[count].letter)
