@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -56,10 +57,10 @@ struct TField {
     std::string keyword; // "msgid", "msgstr[1]", ...
     std::size_t line = 0;
     std::vector<TArgument> arguments;
-    bool hasText = false;          // the string is not empty
-    bool leavesPositional = false; // holds a positional form the renumbering leaves
-    std::string other;             // its first placeholder of another kind (%Id, %lu), if any
-    std::string quoted;            // kept of msgid and msgid_plural only
+    bool hasText = false;                // the string is not empty
+    bool leavesPositional = false;       // holds a positional form the renumbering leaves
+    std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
+    std::string quoted;                  // kept of msgid and msgid_plural only
     TDateFormatReading date;
     TOtherKinds others; // counted in the note unless the string is a date format
 };
@@ -248,8 +249,8 @@ private:
         field.hasText = field.hasText || QuotesText(rest);
         for (const TPlaceholder& p : placeholders) {
             field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
-            if (p.kind == TKind::pkOther && field.other.empty())
-                field.other = p.text;
+            if (p.kind == TKind::pkOther)
+                field.otherTexts.emplace_back(p.text);
         }
         if (field.keyword == "msgid" || field.keyword == "msgid_plural") {
             const std::size_t start = static_cast<std::size_t>(quoted.data() - line.data());
@@ -393,18 +394,32 @@ private:
         // A plural form may spell out the number: where nothing stands in its
         // place and no later argument would take its number.
         const std::string count = pluralForm ? CountNumber(*original) : std::string();
-        const bool countMayGo = !count.empty() && translation.other.empty() &&
+        const std::string other = pluralForm ? OtherInPlace(translation, *original) : std::string();
+        const bool countMayGo = !count.empty() && other.empty() &&
                                 (written.empty() || TNumberLess()(written.rbegin()->first, count));
         for (const auto& [number, letter] : expected)
             if (!written.contains(number) && !(countMayGo && number == count))
                 consequences.push_back(original->keyword + "'s " + Numbered(number) + " would be left out" +
-                                       (number == count && !translation.other.empty()
-                                            ? " (" + translation.other + " stands in its place and is left as it is)"
+                                       (number == count && !other.empty()
+                                            ? " (" + other + " stands in its place and is left as it is)"
                                             : ""));
         if (consequences.empty())
             return;
         Warn(translation.line, translation.keyword + " has " + Texts(translation) + "; " + original->keyword + " has " +
                                    Texts(*original) + ": after renumbering " + Listed(consequences, ""));
+    }
+
+    // A placeholder of another kind the translation has and its original has not.
+    static std::string OtherInPlace(const TField& translation, const TField& original)
+    {
+        if (translation.otherTexts.empty())
+            return {};
+        std::vector<std::string> written = translation.otherTexts, expected = original.otherTexts, extra;
+        std::sort(written.begin(), written.end());
+        std::sort(expected.begin(), expected.end());
+        std::set_difference(written.begin(), written.end(), expected.begin(), expected.end(),
+                            std::back_inserter(extra));
+        return extra.empty() ? std::string() : extra.front();
     }
 
     static std::string Texts(const TField& field)

@@ -244,6 +244,13 @@ const CheckCase kCheckCases[] = {
       "(%Id stands in its place and is left as it is)",
       "not converted (4 lines would change; the first is line 1)",
       "note: 1 placeholder of another kind (%Id) is left as it is"}},
+    {"PlaceholderOfAnotherKindTheMsgidHasToo",
+     kLeft,
+     "msgid \"Dynamic info segment at offset %#<PRIx64> contains %d entry:\\n\"\n"
+     "msgid_plural \"Dynamic info segment at offset %#<PRIx64> contains %d entries:\\n\"\n"
+     "msgstr[0] \"Segmentul de informații dinamice de la poziția %#<PRIx64> conține o intrare:\\n\"\n",
+     {"not converted (3 lines would change; the first is line 1)",
+      "note: 3 placeholders of other kinds (%#<PRIx64>) are left as they are"}},
     // Of two %d, the count is the one before the word the plural changes.
     {"FormThatSpellsOutTheCountBeforeAnotherNumber",
      kLeft,
