@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "convert/DateFormats.h"
@@ -23,6 +23,44 @@ struct TNumberLess {
     {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     }
+};
+
+// A letter for each argument number: numbers up to a limit (those of plain
+// forms, counted from 1) in a table, so that an entry of very many
+// placeholders is looked up in time linear in them, and the rare larger
+// numbers of positional forms in a map.
+class TLetterByNumber {
+public:
+    explicit TLetterByNumber(std::size_t limit) : table_(limit + 1, '\0') {}
+
+    // The letter first given to `number`, '\0' if none.
+    char operator[](const std::string& number) const
+    {
+        if (const std::size_t index = Index(number); index != 0)
+            return table_[index];
+        const auto it = large_.find(number);
+        return it == large_.end() ? '\0' : it->second;
+    }
+    // Gives `number` its letter unless it has one; whether it had none.
+    bool Add(const std::string& number, char letter)
+    {
+        if (const std::size_t index = Index(number); index != 0)
+            return table_[index] == '\0' && (table_[index] = letter, true);
+        return large_.emplace(number, letter).second;
+    }
+
+private:
+    // The table's index of a number, or 0 where it is too large for it.
+    std::size_t Index(const std::string& number) const
+    {
+        if (number.size() > 9)
+            return 0;
+        const std::size_t value = std::stoul(number);
+        return value < table_.size() ? value : 0;
+    }
+
+    std::vector<char> table_;
+    std::map<std::string, char, TNumberLess> large_;
 };
 
 // A placeholder the renumbering gives a number, with that number.
@@ -360,34 +398,41 @@ private:
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
             return;
-        std::map<std::string, char, TNumberLess> expected, written;
+        // Each number with its first letter, in the order written (numeric for plain forms).
+        const std::size_t limit = original->arguments.size() + translation.arguments.size();
+        TLetterByNumber expected(limit), written(limit);
+        std::vector<const TArgument*> expectedOrder, writtenOrder;
         for (const TArgument& a : original->arguments)
-            expected.emplace(a.number, a.letter);
+            if (expected.Add(a.number, a.letter))
+                expectedOrder.push_back(&a);
         for (const TArgument& a : translation.arguments)
-            written.emplace(a.number, a.letter);
-        // The written numbers by their letter and the letter expected there, in numeric order.
+            if (written.Add(a.number, a.letter))
+                writtenOrder.push_back(&a);
+        // The first number written with a letter where the original has another.
         std::map<std::pair<char, char>, std::string> firstByLetters;
-        for (const auto& [number, letter] : written)
-            if (const auto e = expected.find(number); e != expected.end())
-                firstByLetters.emplace(std::pair{letter, e->second}, number);
+        for (const TArgument* a : writtenOrder)
+            if (const char e = expected[a->number]; e != '\0')
+                firstByLetters.emplace(std::pair{a->letter, e}, a->number);
 
         std::vector<std::string> consequences;
-        std::set<std::string, TNumberLess> swapped;
-        for (const auto& [number, letter] : written) {
-            const auto it = expected.find(number);
-            if (it == expected.end()) {
+        std::unordered_set<std::string> swapped;
+        for (const TArgument* a : writtenOrder) {
+            const std::string& number = a->number;
+            const char letter = a->letter;
+            const char wanted = expected[number];
+            if (wanted == '\0') {
                 consequences.push_back(Numbered(number) + " would name an argument " + original->keyword +
                                        " does not have");
-            } else if (it->second != letter) {
+            } else if (wanted != letter) {
                 // Two numbers that carry each other's letters name each other's arguments.
-                const auto partner = firstByLetters.find({it->second, letter});
+                const auto partner = firstByLetters.find({wanted, letter});
                 if (partner != firstByLetters.end() && !swapped.contains(number)) {
                     swapped.insert(partner->second);
                     consequences.push_back(Numbered(number) + " and " + Numbered(partner->second) +
                                            " would name each other's arguments");
                 } else if (partner == firstByLetters.end()) {
-                    consequences.push_back(Numbered(number) + " would be given " + original->keyword + "'s %" +
-                                           it->second + " argument in place of a %" + letter);
+                    consequences.push_back(Numbered(number) + " would be given " + original->keyword + "'s %" + wanted +
+                                           " argument in place of a %" + letter);
                 }
             }
         }
@@ -396,11 +441,12 @@ private:
         const std::string count = pluralForm ? CountNumber(*original) : std::string();
         const std::string other = pluralForm ? OtherInPlace(translation, *original) : std::string();
         const bool countMayGo = !count.empty() && other.empty() &&
-                                (written.empty() || TNumberLess()(written.rbegin()->first, count));
-        for (const auto& [number, letter] : expected)
-            if (!written.contains(number) && !(countMayGo && number == count))
-                consequences.push_back(original->keyword + "'s " + Numbered(number) + " would be left out" +
-                                       (number == count && !other.empty()
+                                std::none_of(writtenOrder.begin(), writtenOrder.end(),
+                                             [&](auto a) { return !TNumberLess()(a->number, count); });
+        for (const TArgument* a : expectedOrder)
+            if (written[a->number] == '\0' && !(countMayGo && a->number == count))
+                consequences.push_back(original->keyword + "'s " + Numbered(a->number) + " would be left out" +
+                                       (a->number == count && !other.empty()
                                             ? " (" + other + " stands in its place and is left as it is)"
                                             : ""));
         if (consequences.empty())
@@ -414,12 +460,13 @@ private:
     {
         if (translation.otherTexts.empty())
             return {};
-        std::vector<std::string> written = translation.otherTexts, expected = original.otherTexts, extra;
-        std::sort(written.begin(), written.end());
-        std::sort(expected.begin(), expected.end());
-        std::set_difference(written.begin(), written.end(), expected.begin(), expected.end(),
-                            std::back_inserter(extra));
-        return extra.empty() ? std::string() : extra.front();
+        std::unordered_map<std::string, std::size_t> expected;
+        for (const std::string& text : original.otherTexts)
+            ++expected[text];
+        for (const std::string& text : translation.otherTexts)
+            if (std::size_t& left = expected[text]; left-- == 0)
+                return text;
+        return {};
     }
 
     static std::string Texts(const TField& field)

@@ -167,6 +167,12 @@ const CheckCase kCheckCases[] = {
      {"2: warning: msgstr has %1$s, %3$s; msgid has %s, %s: after renumbering %3 would name an argument msgid "
       "does not have, msgid's %2 would be left out",
       "not converted (2 lines would change; the first is line 1)"}},
+    {"PositionalNumbersBeyondTheCountOfArguments",
+     kNumbered,
+     "msgid \"%1$s of %5$s\"\nmsgstr \"%5$s von %1$s\"\n\nmsgid \"%s\"\nmsgstr \"%12$s\"\n",
+     {"5: warning: msgstr has %12$s; msgid has %s: after renumbering %12 would name an argument msgid does not have, "
+      "msgid's %1 would be left out",
+      "not converted (5 lines would change; the first is line 1)"}},
     {"PositionalMixedWithPlain",
      kNumbered,
      "msgid \"%s on %s\"\nmsgstr \"%2$s op %s\"\n",
