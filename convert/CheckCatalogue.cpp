@@ -68,7 +68,7 @@ struct TArgument {
     std::string number;
     char letter;
     std::string text;
-    std::size_t offset; // in the field's quoted text
+    std::size_t offset; // from the field's first quote
 };
 
 // The placeholders of other kinds, counted, with the first six kinds written.
@@ -82,12 +82,6 @@ struct TOtherKinds {
         if (kinds.size() <= 5 && std::find(kinds.begin(), kinds.end(), text) == kinds.end())
             kinds.emplace_back(text);
     }
-    void Add(const TOtherKinds& others)
-    {
-        count += others.count - others.kinds.size();
-        for (const std::string& kind : others.kinds)
-            Add(kind);
-    }
 };
 
 // A keyword with its string, over its line and its continuation lines.
@@ -98,9 +92,9 @@ struct TField {
     bool hasText = false;                // the string is not empty
     bool leavesPositional = false;       // holds a positional form the renumbering leaves
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
-    std::string quoted;                  // kept of msgid and msgid_plural only
-    TDateFormatReading date;
-    TOtherKinds others; // counted in the note unless the string is a date format
+    // From its first quote to its last line's end, lines and their breaks
+    // as the catalogue has them (its lines are views of one text).
+    std::string_view quoted;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -176,6 +170,8 @@ public:
         if (line.starts_with("msgid") || line.starts_with("msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
+        if (!placeholders.empty())
+            arguments.reserve(placeholders.size());
         std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
         for (const TPlaceholder& p : placeholders) {
             if (p.kind != TKind::pkRenumbered)
@@ -290,15 +286,15 @@ private:
             if (p.kind == TKind::pkOther)
                 field.otherTexts.emplace_back(p.text);
         }
-        if (field.keyword == "msgid" || field.keyword == "msgid_plural") {
-            const std::size_t start = static_cast<std::size_t>(quoted.data() - line.data());
-            for (TArgument& a : arguments)
-                a.offset = field.quoted.size() + a.offset - std::min(a.offset, start);
-            field.quoted += quoted;
-        }
-        field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
-                               std::make_move_iterator(arguments.end()));
-        field.date.Add(quoted, placeholders, lineNumber_);
+        const char* const begin = field.quoted.empty() ? quoted.data() : field.quoted.data();
+        field.quoted = {begin, static_cast<std::size_t>(quoted.data() + quoted.size() - begin)};
+        for (TArgument& a : arguments)
+            a.offset = static_cast<std::size_t>(std::max(line.data() + a.offset, begin) - begin);
+        if (field.arguments.empty())
+            field.arguments = std::move(arguments);
+        else
+            field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
+                                   std::make_move_iterator(arguments.end()));
     }
 
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
@@ -313,7 +309,8 @@ private:
                 left.emplace_back(p.text);
                 convertible = convertible || PositionalFormLength(p.text.data(), p.text.data() + p.text.size()) != 0;
             } else if (p.kind == TKind::pkOther) {
-                (field_ ? field_->others : others_).Add(p.text);
+                if (!field_) // a string's are counted at its end, unless it is a date format
+                    others_.Add(p.text);
             }
             if (p.kind == TKind::pkRenumbered && p.number.empty())
                 plain = plain ? plain : &p;
@@ -335,15 +332,19 @@ private:
             return;
         TField field = std::move(*field_);
         field_.reset();
-        if (!field.date.ReadsAsDateFormat()) {
-            others_.Add(field.others);
+        // Strings with a %d are read once more, as a whole, as a date format.
+        const bool hasDay = field.keyword != "msgctxt" &&
+                            std::any_of(field.arguments.begin(), field.arguments.end(),
+                                        [](const TArgument& a) { return a.text == "%d"; });
+        if (const TDateFormat date = hasDay ? ReadAsDateFormat(field.quoted, positional_) : TDateFormat();
+            !date.isDateFormat) {
+            for (const std::string& text : field.otherTexts)
+                others_.Add(text);
         } else {
-            const auto day = std::find_if(field.arguments.begin(), field.arguments.end(),
-                                          [](const TArgument& a) { return a.text == "%d"; });
-            Warn(field.date.DayLine(),
-                 field.keyword + " reads as a date or time format (%d beside " + field.date.Conversions() +
-                     "): the conversion would turn its %d, the day of the month, into " +
-                     (day != field.arguments.end() ? Numbered(day->number) : std::string("a number")));
+            const std::string_view before = field.quoted.substr(0, date.day);
+            Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
+                 field.keyword + " reads as a date or time format (%d beside " + date.conversions +
+                     "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
         if (field.keyword == "msgid")
             msgid_ = std::move(field);
@@ -352,6 +353,14 @@ private:
         else if (field.keyword.starts_with("msgstr"))
             Compare(field);
         Flush();
+    }
+
+    // The number the renumbering gives the %d at `offset`.
+    static std::string DayNumber(const TField& field, std::size_t offset)
+    {
+        const auto day = std::find_if(field.arguments.begin(), field.arguments.end(),
+                                      [&](const TArgument& a) { return a.offset == offset; });
+        return day != field.arguments.end() ? Numbered(day->number) : std::string("a number");
     }
 
     // The argument number, in `original`, of the placeholder of msgid_plural
@@ -369,7 +378,7 @@ private:
         } else {
             std::size_t differ = 0;
             if (msgid_) {
-                const std::string &a = msgid_->quoted, &b = msgidPlural_->quoted;
+                const std::string_view a = msgid_->quoted, b = msgidPlural_->quoted;
                 differ = static_cast<std::size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
             }

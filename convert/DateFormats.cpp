@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "convert/Placeholders.h"
 
 namespace {
 
@@ -33,58 +36,53 @@ constexpr std::size_t kShown = 6;
 
 } // namespace
 
-void TDateFormatReading::Add(std::string_view quoted, const std::vector<TPlaceholder>& placeholders, std::size_t line)
+TDateFormat ReadAsDateFormat(std::string_view text, TPositionalForms positional)
 {
+    const std::vector<TPlaceholder> placeholders = PlaceholdersOf(text, positional);
+    std::vector<std::string_view> conversions; // distinct
+    bool day = false, letters = false;
+    std::size_t dayAt = 0, letterRun = 0;
     auto next = placeholders.begin(); // placeholders are found left to right
-    for (std::size_t at = 0; at < quoted.size();) {
-        const char c = quoted[at];
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         if (c == '\\') { // an escape is not a letter of the text
-            letterRun_ = 0;
+            letterRun = 0;
             at += 2;
             continue;
         }
         if (c != '%') {
-            const bool letter = IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
-            letters_ = letters_ || letter;
-            letterRun_ = IsAsciiLetter(c) ? letterRun_ + 1 : 0;
-            word_ = word_ || letterRun_ >= 4;
+            letters = letters || IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+            letterRun = IsAsciiLetter(c) ? letterRun + 1 : 0;
+            if (letterRun >= 4)
+                return {}; // a word: a sentence
             ++at;
             continue;
         }
-        letterRun_ = 0;
-        if (at + 1 < quoted.size() && quoted[at + 1] == '%') {
+        letterRun = 0;
+        if (at + 1 < text.size() && text[at + 1] == '%') {
             at += 2;
             continue;
         }
-        while (next != placeholders.end() && next->text.data() < quoted.data() + at)
+        while (next != placeholders.end() && next->text.data() < text.data() + at)
             ++next;
-        const bool isPrintf = next != placeholders.end() && next->text.data() == quoted.data() + at;
-        const std::size_t length = StrftimeLength(quoted, at);
-        const std::string_view form = quoted.substr(at, length);
+        const bool isPrintf = next != placeholders.end() && next->text.data() == text.data() + at;
+        const std::size_t length = StrftimeLength(text, at);
+        const std::string_view form = text.substr(at, length);
         if (isPrintf && next->text == "%d" && next->kind == TPlaceholder::TKind::pkRenumbered) {
-            dayLine_ = dayLine_ != 0 ? dayLine_ : line;
+            dayAt = day ? dayAt : at;
+            day = true;
         } else if (isPrintf && !(form.size() >= next->text.size() && form.starts_with(next->text))) {
-            printfOnly_ = true; // %s, %lu, %02d, %1$s ... (but %Ey is not %E)
-            at += next->text.size();
-            continue;
-        } else if (length != 0 && form.back() != 'd' && conversions_.size() < kShown &&
-                   std::find(conversions_.begin(), conversions_.end(), form) == conversions_.end()) {
-            conversions_.emplace_back(form);
+            return {}; // %s, %lu, %02d, %1$s ... are printf's (but %Ey is not %E)
+        } else if (length != 0 && form.back() != 'd' && conversions.size() < kShown &&
+                   std::find(conversions.begin(), conversions.end(), form) == conversions.end()) {
+            conversions.push_back(form);
         }
         at += length != 0 ? length : 1;
     }
-}
-
-bool TDateFormatReading::ReadsAsDateFormat() const
-{
-    return dayLine_ != 0 && !printfOnly_ && !word_ &&
-           (conversions_.size() >= 2 || (conversions_.size() == 1 && !letters_));
-}
-
-std::string TDateFormatReading::Conversions() const
-{
-    std::string result;
-    for (const std::string& conversion : conversions_)
-        result += (result.empty() ? "" : ", ") + conversion;
+    if (!day || conversions.empty() || (conversions.size() == 1 && letters))
+        return {};
+    TDateFormat result{true, dayAt, {}};
+    for (const std::string_view conversion : conversions)
+        result.conversions += (result.conversions.empty() ? "" : ", ") + std::string(conversion);
     return result;
 }
