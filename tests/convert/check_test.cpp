@@ -315,6 +315,7 @@ TEST(CheckCatalogue, DateFormatsAreToldFromOrdinaryStrings)
         {"%H: %s reloc against `%s': error %d\\n", nullptr},
         {"%lu/%lu (%d%%) %Y", nullptr},
         {"%-d %b %Y", nullptr},
+        {"%ld: %d %b %Y", nullptr},
         {"%%d %m %Y", nullptr},
         {"%1$d %m %Y", nullptr},
         {"プロセス%dにシグナルを送信できませんでした: %m", nullptr},
