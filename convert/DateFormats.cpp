@@ -72,7 +72,7 @@ TDateFormat ReadAsDateFormat(std::string_view text, TPositionalForms positional)
             dayAt = day ? dayAt : at;
             day = true;
         } else if (isPrintf && !(form.size() >= next->text.size() && form.starts_with(next->text))) {
-            return {}; // %s, %lu, %02d, %1$s ... are printf's (but %Ey is not %E)
+            return {}; // %s, %lu, %x, %1$s ... are printf's (but %Ey is not %E)
         } else if (length != 0 && form.back() != 'd' && conversions.size() < kShown &&
                    std::find(conversions.begin(), conversions.end(), form) == conversions.end()) {
             conversions.push_back(form);
