@@ -5,7 +5,7 @@
 # --positional leaves none and gives, file by file, the bytes of an
 # independent perl one-liner (the conversion's rule plus %N$s -> %N), and that
 # without the option the output is the plain rule's; and counts what --check
-# and --check --positional find.
+# and --check --positional find, by kind.
 #
 #   bench/system-catalogues.sh [BUILD_DIR] [LOCALE_DIR]   (defaults: build, /usr/share/locale)
 #
@@ -66,9 +66,12 @@ summary() {
   echo "  exit status $status; $(grep -c ': not converted' "$work/check.txt" || true) files not converted;" \
        "$(grep -c ': warning: ' "$work/check.txt" || true) warnings in" \
        "$(grep ': warning: ' "$work/check.txt" | cut -d: -f1 | sort -u | wc -l) files:" \
-       "$(grep -c ': warning: .* left as' "$work/check.txt" || true) on positional forms left," \
+       "$(grep -c ': warning: %.* left as' "$work/check.txt" || true) on positional forms left," \
        "$(grep -c ': warning: msgstr.* has ' "$work/check.txt" || true) on reordered or retyped arguments," \
-       "$(grep -c 'on one line' "$work/check.txt" || true) on mixed lines;" \
+       "$(grep -c 'on one line' "$work/check.txt" || true) on mixed lines," \
+       "$(grep -c ': warning: msgstr\[' "$work/check.txt" || true) of them on plural forms," \
+       "$(grep -c 'reads as a date or time format' "$work/check.txt" || true) on date formats," \
+       "$(grep -c 'would join its number' "$work/check.txt" || true) on a digit after a placeholder;" \
        "$(grep -c ': note: ' "$work/check.txt" || true) notes"
 }
 

@@ -5,8 +5,17 @@
 #include "convert/CheckCatalogue.h"
 #include "platform/rtl/console.h"
 #include "platform/rtl/syserror.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
+
+// Findings are written a block at a time, as they are found.
+constexpr std::size_t kBlock = 64 * 1024;
+
+// Standard output refused a block: the check stops.
+struct EFindingsNotWritten {
+    int error;
+};
 
 std::string Line(const std::string& name, const TCheckFinding& finding)
 {
@@ -21,30 +30,44 @@ std::string Line(const std::string& name, const TCheckFinding& finding)
     return name + ": " + finding.text + '\n';
 }
 
+void Write(std::string& text)
+{
+    if (const int error = WriteStdOut(text); error != 0)
+        throw EFindingsNotWritten{error};
+    text.clear();
+}
+
 } // namespace
 
 int RunCheck(const std::vector<std::string>& files, const TConversionOptions& options)
 {
     bool found = false, unread = false;
-    for (const std::string& name : files) {
-        const TCatalogueFile file = CatalogueFileNamed(name);
-        std::vector<TCheckFinding> findings;
-        try {
-            findings = CheckCatalogueFile(file, options);
-        } catch (...) {
-            ReportFailure(file, file);
-            unread = true;
-            continue;
+    std::string text;
+    try {
+        for (const std::string& name : files) {
+            const TCatalogueFile file = CatalogueFileNamed(name);
+            // One finding a line, whatever the name holds, as the error messages have it.
+            const std::string shown = EscapeControlCharacters(name);
+            try {
+                CheckCatalogueFile(file, options, [&](const TCheckFinding& finding) {
+                    text += Line(shown, finding);
+                    found = found || finding.kind != TCheckFinding::TKind::fkNote;
+                    if (text.size() >= kBlock)
+                        Write(text);
+                });
+            } catch (const EFindingsNotWritten&) {
+                throw;
+            } catch (...) {
+                Write(text);
+                ReportFailure(file, file);
+                unread = true;
+                continue;
+            }
+            Write(text);
         }
-        std::string text;
-        for (const TCheckFinding& finding : findings) {
-            text += Line(name, finding);
-            found = found || finding.kind != TCheckFinding::TKind::fkNote;
-        }
-        if (const int error = WriteStdOut(text); error != 0) {
-            WriteStdErr(std::string(kProgram) + ": write error: " + SysErrorMessage(error) + '\n');
-            return 2;
-        }
+    } catch (const EFindingsNotWritten& failure) {
+        WriteStdErr(std::string(kProgram) + ": write error: " + SysErrorMessage(failure.error) + '\n');
+        return 2;
     }
     return unread ? 2 : found ? 1 : 0;
 }

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
 #include "platform/rtl/filestream.h"
@@ -23,11 +26,63 @@ struct TNumberLess {
     }
 };
 
+// A letter for each argument number: numbers up to a limit (those of plain
+// forms, counted from 1) in a table, so that an entry of very many
+// placeholders is looked up in time linear in them, and the rare larger
+// numbers of positional forms in a map.
+class TLetterByNumber {
+public:
+    explicit TLetterByNumber(std::size_t limit) : table_(limit + 1, '\0') {}
+
+    // The letter first given to `number`, '\0' if none.
+    char operator[](const std::string& number) const
+    {
+        if (const std::size_t index = Index(number); index != 0)
+            return table_[index];
+        const auto it = large_.find(number);
+        return it == large_.end() ? '\0' : it->second;
+    }
+    // Gives `number` its letter unless it has one; whether it had none.
+    bool Add(const std::string& number, char letter)
+    {
+        if (const std::size_t index = Index(number); index != 0)
+            return table_[index] == '\0' && (table_[index] = letter, true);
+        return large_.emplace(number, letter).second;
+    }
+
+private:
+    // The table's index of a number, or 0 where it is too large for it.
+    std::size_t Index(const std::string& number) const
+    {
+        if (number.size() > 9)
+            return 0;
+        const std::size_t value = std::stoul(number);
+        return value < table_.size() ? value : 0;
+    }
+
+    std::vector<char> table_;
+    std::map<std::string, char, TNumberLess> large_;
+};
+
 // A placeholder the renumbering gives a number, with that number.
 struct TArgument {
     std::string number;
     char letter;
     std::string text;
+    std::size_t offset; // from the field's first quote
+};
+
+// The placeholders of other kinds, counted, with the first six kinds written.
+struct TOtherKinds {
+    std::size_t count = 0;
+    std::vector<std::string> kinds;
+
+    void Add(std::string_view text)
+    {
+        ++count;
+        if (kinds.size() <= 5 && std::find(kinds.begin(), kinds.end(), text) == kinds.end())
+            kinds.emplace_back(text);
+    }
 };
 
 // A keyword with its string, over its line and its continuation lines.
@@ -35,11 +90,16 @@ struct TField {
     std::string keyword; // "msgid", "msgstr[1]", ...
     std::size_t line = 0;
     std::vector<TArgument> arguments;
-    bool hasText = false;          // the string is not empty
-    bool leavesPositional = false; // holds a positional form the renumbering leaves
+    bool hasText = false;                // the string is not empty
+    bool leavesPositional = false;       // holds a positional form the renumbering leaves
+    std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
+    // From its first quote to its last line's end, lines and their breaks
+    // as the catalogue has them (its lines are views of one text).
+    std::string_view quoted;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimmedStart(std::string_view line)
 {
@@ -66,9 +126,24 @@ std::string_view KeywordOf(std::string_view line)
     if (word == "msgctxt" || word == "msgid" || word == "msgid_plural" || word == "msgstr")
         return word;
     if (word.starts_with("msgstr[") && word.size() > 8 && word.back() == ']' &&
-        std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
+        std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return IsDigit(c); }))
         return word;
     return {};
+}
+
+// The number of plural forms a header line gives ("nplurals=2;"), or 0.
+int PluralCountOf(std::string_view line)
+{
+    std::size_t at = line.find("nplurals");
+    if (at == std::string_view::npos)
+        return 0;
+    at += 8;
+    while (at < line.size() && (IsBlank(line[at]) || line[at] == '='))
+        ++at;
+    int count = 0;
+    for (; at < line.size() && IsDigit(line[at]) && count < 1000; ++at)
+        count = count * 10 + (line[at] - '0');
+    return count;
 }
 
 std::string Listed(const std::vector<std::string>& texts, std::string_view none)
@@ -93,7 +168,17 @@ TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
 
 class TCatalogueChecker {
 public:
-    explicit TCatalogueChecker(TPositionalForms positional) : positional_(positional) {}
+    // `judged`: whether it is converted, as converting it with options other
+    // than the plain pass would leave it, in place of the pass's own count.
+    TCatalogueChecker(TPositionalForms positional, const TFindingSink& sink,
+                      const std::optional<TChangedLines>& judged = std::nullopt)
+        : positional_(positional), sink_(sink), judged_(judged.has_value())
+    {
+        if (judged) {
+            changedLines_ = judged->count;
+            firstChanged_ = judged->first;
+        }
+    }
 
     void Line(std::string_view line, bool endsInCrLf)
     {
@@ -104,14 +189,20 @@ public:
         if (line.starts_with("msgid") || line.starts_with("msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
-        bool leavesPositional = false;
-        for (const TPlaceholder& p : placeholders)
-            if (p.kind == TKind::pkPositional)
-                leavesPositional = true;
-            else if (p.kind == TKind::pkRenumbered)
-                arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                     std::string(p.text)});
-        if (!endsInCrLf || !arguments.empty()) {
+        if (!placeholders.empty())
+            arguments.reserve(placeholders.size());
+        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
+        for (const TPlaceholder& p : placeholders) {
+            if (p.kind != TKind::pkRenumbered)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
+            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
+                                 std::string(p.text), offset});
+            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
+                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
+                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        }
+        if (!judged_ && (!endsInCrLf || !arguments.empty())) {
             ++changedLines_;
             if (firstChanged_ == 0)
                 firstChanged_ = lineNumber_;
@@ -119,11 +210,12 @@ public:
 
         if (line.starts_with("#")) { // a comment, or an obsolete entry
             EndField();
-            if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
+            if (line.starts_with("#~"))
+                fuzzyFlag_ = false; // the flag was the obsolete entry's
+            else if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
                 fuzzyFlag_ = true;
             return;
         }
-        LookAtForms(placeholders);
         const std::string_view rest = TrimmedStart(line);
         if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
             EndField();
@@ -131,47 +223,93 @@ public:
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
+                hasContext_ = keyword == "msgctxt";
+                inHeader_ = false;
             }
+            if (keyword.starts_with("msgstr"))
+                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
             lastKeyword_ = keyword;
-            field_.emplace(TField{std::string(keyword), lineNumber_, std::move(arguments),
-                                  QuotesText(rest.substr(keyword.size())), leavesPositional});
+            field_.emplace();
+            field_->keyword = keyword;
+            field_->line = lineNumber_;
+            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments));
         } else if (rest.starts_with("\"") && field_) {
-            field_->hasText = field_->hasText || QuotesText(rest);
-            field_->leavesPositional = field_->leavesPositional || leavesPositional;
-            field_->arguments.insert(field_->arguments.end(), arguments.begin(), arguments.end());
+            AddToField(line, rest, placeholders, std::move(arguments));
         } else {
             EndField();
         }
+        if (inHeader_ && field_)
+            if (const int count = PluralCountOf(line); count != 0)
+                pluralCount_ = count;
+        LookAtForms(placeholders);
+        for (std::string& text : joined)
+            Warn(lineNumber_, std::move(text));
+        if (!field_)
+            Flush();
     }
 
-    std::vector<TCheckFinding> Findings()
+    // What is left to say once the last line is read.
+    void Finish()
     {
         EndField();
+        Flush();
         if (changedLines_ == 0)
-            return {};
-        std::vector<TCheckFinding> findings;
-        findings.push_back(NotConverted(changedLines_, firstChanged_));
-        std::stable_sort(warnings_.begin(), warnings_.end(),
-                         [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
-        findings.insert(findings.end(), warnings_.begin(), warnings_.end());
-        if (otherCount_ > 0) {
-            std::vector<std::string> shown(otherKinds_.begin(),
-                                           otherKinds_.begin() + std::min<std::size_t>(otherKinds_.size(), 5));
-            if (otherKinds_.size() > shown.size())
+            return; // what waited is no finding
+        sink_(NotConverted(changedLines_, firstChanged_));
+        if (const std::size_t otherCount = others_.count; otherCount > 0) {
+            std::vector<std::string> shown(others_.kinds.begin(),
+                                           others_.kinds.begin() + std::min<std::size_t>(others_.kinds.size(), 5));
+            if (others_.kinds.size() > shown.size())
                 shown.push_back("...");
-            findings.push_back({TCheckFinding::TKind::fkNote, 0,
-                                otherCount_ == 1
-                                    ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
-                                    : std::to_string(otherCount_) + " placeholders of other kinds (" +
-                                          Listed(shown, "") + ") are left as they are"});
+            sink_({TCheckFinding::TKind::fkNote, 0,
+                   otherCount == 1 ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
+                                   : std::to_string(otherCount) + " placeholders of other kinds (" + Listed(shown, "") +
+                                         ") are left as they are"});
         }
-        return findings;
     }
 
 private:
     void Warn(std::size_t line, std::string text)
     {
-        warnings_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
+        pending_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
+    }
+
+    // The warnings of the string just read, in line order: a string's
+    // comparison is warned of at its first line, once its last is read.
+    // Until a line would change, the catalogue may be its own conversion,
+    // which has no findings: they wait.
+    void Flush()
+    {
+        if (changedLines_ == 0)
+            return;
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
+        for (const TCheckFinding& finding : pending_)
+            sink_(finding);
+        pending_.clear();
+    }
+
+    void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
+                    std::vector<TArgument> arguments)
+    {
+        TField& field = *field_;
+        const std::size_t open = std::min(rest.find('"'), rest.size());
+        const std::string_view quoted = rest.substr(open);
+        field.hasText = field.hasText || QuotesText(rest);
+        for (const TPlaceholder& p : placeholders) {
+            field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
+            if (p.kind == TKind::pkOther)
+                field.otherTexts.emplace_back(p.text);
+        }
+        const char* const begin = field.quoted.empty() ? quoted.data() : field.quoted.data();
+        field.quoted = {begin, static_cast<std::size_t>(quoted.data() + quoted.size() - begin)};
+        for (TArgument& a : arguments)
+            a.offset = static_cast<std::size_t>(std::max(line.data() + a.offset, begin) - begin);
+        if (field.arguments.empty())
+            field.arguments = std::move(arguments);
+        else
+            field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
+                                   std::make_move_iterator(arguments.end()));
     }
 
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
@@ -186,9 +324,8 @@ private:
                 left.emplace_back(p.text);
                 convertible = convertible || PositionalFormLength(p.text.data(), p.text.data() + p.text.size()) != 0;
             } else if (p.kind == TKind::pkOther) {
-                ++otherCount_;
-                if (std::find(otherKinds_.begin(), otherKinds_.end(), p.text) == otherKinds_.end())
-                    otherKinds_.emplace_back(p.text);
+                if (!field_) // a string's are counted at its end, unless it is a date format
+                    others_.Add(p.text);
             }
             if (p.kind == TKind::pkRenumbered && p.number.empty())
                 plain = plain ? plain : &p;
@@ -210,61 +347,150 @@ private:
             return;
         TField field = std::move(*field_);
         field_.reset();
+        // Strings with a %d are read once more, as a whole, as a date format.
+        const bool hasDay = field.keyword != "msgctxt" &&
+                            std::any_of(field.arguments.begin(), field.arguments.end(),
+                                        [](const TArgument& a) { return a.text == "%d"; });
+        if (const TDateFormat date = hasDay ? ReadAsDateFormat(field.quoted, positional_) : TDateFormat();
+            !date.isDateFormat) {
+            for (const std::string& text : field.otherTexts)
+                others_.Add(text);
+        } else {
+            const std::string_view before = field.quoted.substr(0, date.day);
+            Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
+                 field.keyword + " reads as a date or time format (%d beside " + date.conversions +
+                     "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
+        }
         if (field.keyword == "msgid")
             msgid_ = std::move(field);
         else if (field.keyword == "msgid_plural")
             msgidPlural_ = std::move(field);
         else if (field.keyword.starts_with("msgstr"))
             Compare(field);
+        Flush();
+    }
+
+    // The number the renumbering gives the %d at `offset`.
+    static std::string DayNumber(const TField& field, std::size_t offset)
+    {
+        const auto day = std::find_if(field.arguments.begin(), field.arguments.end(),
+                                      [&](const TArgument& a) { return a.offset == offset; });
+        return day != field.arguments.end() ? Numbered(day->number) : std::string("a number");
+    }
+
+    // The argument number, in `original`, of the placeholder of msgid_plural
+    // that prints the number a plural form may spell out, or empty: its only
+    // placeholder (%s or %d), or its only %d, or of several %d the last before
+    // the word that msgid and msgid_plural write differently ("%d file").
+    std::string CountNumber(const TField& original) const
+    {
+        if (!msgidPlural_)
+            return {};
+        const std::vector<TArgument>& plural = msgidPlural_->arguments;
+        std::size_t count = plural.size();
+        if (plural.size() == 1 && (plural[0].letter == 's' || plural[0].letter == 'd')) {
+            count = 0;
+        } else {
+            std::size_t differ = 0;
+            if (msgid_) {
+                const std::string_view a = msgid_->quoted, b = msgidPlural_->quoted;
+                differ = static_cast<std::size_t>(
+                    std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+            }
+            const auto counts = std::count_if(plural.begin(), plural.end(),
+                                              [](const TArgument& a) { return a.letter == 'd'; });
+            for (std::size_t i = 0; i < plural.size(); ++i) // none where the word comes first: no telling which
+                if (plural[i].letter == 'd' && (counts == 1 || plural[i].offset < differ))
+                    count = i;
+        }
+        if (count >= plural.size() || count >= original.arguments.size() ||
+            original.arguments[count].letter != plural[count].letter)
+            return {};
+        return original.arguments[count].number;
     }
 
     // A translation against its msgid (msgstr, msgstr[0]) or its msgid_plural
-    // (msgstr[1], ...), by the numbers the renumbering gives.
+    // (msgstr[1], ..., and msgstr[0] where the language has one form), by the
+    // numbers the renumbering gives.
     void Compare(const TField& translation)
     {
         const bool pluralForm = translation.keyword != "msgstr";
-        const bool againstPlural = pluralForm && translation.keyword != "msgstr[0]" && msgidPlural_;
+        const bool againstPlural = pluralForm && msgidPlural_ &&
+                                   (translation.keyword != "msgstr[0]" || pluralCount_ == 1);
         const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
             return;
-        std::map<std::string, char, TNumberLess> expected, written;
+        // Each number with its first letter, in the order written (numeric for plain forms).
+        const std::size_t limit = original->arguments.size() + translation.arguments.size();
+        TLetterByNumber expected(limit), written(limit);
+        std::vector<const TArgument*> expectedOrder, writtenOrder;
         for (const TArgument& a : original->arguments)
-            expected.emplace(a.number, a.letter);
+            if (expected.Add(a.number, a.letter))
+                expectedOrder.push_back(&a);
         for (const TArgument& a : translation.arguments)
-            written.emplace(a.number, a.letter);
+            if (written.Add(a.number, a.letter))
+                writtenOrder.push_back(&a);
+        // The first number written with a letter where the original has another.
+        std::map<std::pair<char, char>, std::string> firstByLetters;
+        for (const TArgument* a : writtenOrder)
+            if (const char e = expected[a->number]; e != '\0')
+                firstByLetters.emplace(std::pair{a->letter, e}, a->number);
 
         std::vector<std::string> consequences;
-        std::vector<std::string> swapped;
-        for (const auto& [number, letter] : written) {
-            const auto it = expected.find(number);
-            if (it == expected.end()) {
+        std::unordered_set<std::string> swapped;
+        for (const TArgument* a : writtenOrder) {
+            const std::string& number = a->number;
+            const char letter = a->letter;
+            const char wanted = expected[number];
+            if (wanted == '\0') {
                 consequences.push_back(Numbered(number) + " would name an argument " + original->keyword +
                                        " does not have");
-            } else if (it->second != letter) {
+            } else if (wanted != letter) {
                 // Two numbers that carry each other's letters name each other's arguments.
-                const auto partner = std::find_if(written.begin(), written.end(), [&](const auto& w) {
-                    const auto e = expected.find(w.first);
-                    return e != expected.end() && w.second == it->second && e->second == letter;
-                });
-                if (partner != written.end() && std::find(swapped.begin(), swapped.end(), number) == swapped.end()) {
-                    swapped.push_back(partner->first);
-                    consequences.push_back(Numbered(number) + " and " + Numbered(partner->first) +
+                const auto partner = firstByLetters.find({wanted, letter});
+                if (partner != firstByLetters.end() && !swapped.contains(number)) {
+                    swapped.insert(partner->second);
+                    consequences.push_back(Numbered(number) + " and " + Numbered(partner->second) +
                                            " would name each other's arguments");
-                } else if (partner == written.end()) {
-                    consequences.push_back(Numbered(number) + " would be given " + original->keyword + "'s %" +
-                                           it->second + " argument in place of a %" + letter);
+                } else if (partner == firstByLetters.end()) {
+                    consequences.push_back(Numbered(number) + " would be given " + original->keyword + "'s %" + wanted +
+                                           " argument in place of a %" + letter);
                 }
             }
         }
-        for (const auto& [number, letter] : expected)
-            if (!written.contains(number) && !(pluralForm && letter == 'd')) // a plural form may leave out a count
-                consequences.push_back(original->keyword + "'s " + Numbered(number) + " would be left out");
+        // A plural form may spell out the number: where nothing stands in its
+        // place and no later argument would take its number.
+        const std::string count = pluralForm ? CountNumber(*original) : std::string();
+        const std::string other = pluralForm ? OtherInPlace(translation, *original) : std::string();
+        const bool countMayGo = !count.empty() && other.empty() &&
+                                std::none_of(writtenOrder.begin(), writtenOrder.end(),
+                                             [&](auto a) { return !TNumberLess()(a->number, count); });
+        for (const TArgument* a : expectedOrder)
+            if (written[a->number] == '\0' && !(countMayGo && a->number == count))
+                consequences.push_back(original->keyword + "'s " + Numbered(a->number) + " would be left out" +
+                                       (a->number == count && !other.empty()
+                                            ? " (" + other + " stands in its place and is left as it is)"
+                                            : ""));
         if (consequences.empty())
             return;
         Warn(translation.line, translation.keyword + " has " + Texts(translation) + "; " + original->keyword + " has " +
                                    Texts(*original) + ": after renumbering " + Listed(consequences, ""));
+    }
+
+    // A placeholder of another kind the translation has and its original has not.
+    static std::string OtherInPlace(const TField& translation, const TField& original)
+    {
+        if (translation.otherTexts.empty())
+            return {};
+        std::unordered_map<std::string, std::size_t> expected;
+        for (const std::string& text : original.otherTexts)
+            ++expected[text];
+        for (const std::string& text : translation.otherTexts)
+            if (std::size_t& left = expected[text]; left-- == 0)
+                return text;
+        return {};
     }
 
     static std::string Texts(const TField& field)
@@ -276,23 +502,30 @@ private:
     }
 
     TPositionalForms positional_;
+    const TFindingSink& sink_;
     std::size_t lineNumber_ = 0;
     std::int64_t counter_ = 1;
+    const bool judged_;
     std::size_t changedLines_ = 0, firstChanged_ = 0;
     std::optional<TField> field_, msgid_, msgidPlural_;
     std::string lastKeyword_;
-    bool fuzzyFlag_ = false; // "#, fuzzy" before the entry to come
-    bool fuzzy_ = false;     // the entry read is marked fuzzy
-    std::vector<TCheckFinding> warnings_;
-    std::size_t otherCount_ = 0;
-    std::vector<std::string> otherKinds_;
+    bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
+    bool fuzzy_ = false;      // the entry read is marked fuzzy
+    bool hasContext_ = false; // the entry read has a msgctxt
+    bool inHeader_ = false;   // in the msgstr of the header entry (msgid "")
+    int pluralCount_ = 0;     // the header's nplurals
+    std::vector<TCheckFinding> pending_;
+    TOtherKinds others_;
 };
 
 } // namespace
 
-std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
+namespace {
+
+void Check(std::string_view text, TPositionalForms positional, const TFindingSink& sink,
+           const std::optional<TChangedLines>& judged)
 {
-    TCatalogueChecker checker(positional);
+    TCatalogueChecker checker(positional, sink, judged);
     std::size_t begin = 0;
     const auto line = [&](std::size_t end) {
         // The line without its break, as the string list has it.
@@ -307,24 +540,39 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
     ForEachBreakEnd(text, line);
     if (begin < text.size()) // a last line without a break
         line(text.size());
-    return checker.Findings();
+    checker.Finish();
+}
+
+} // namespace
+
+void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink)
+{
+    Check(text, positional, sink, std::nullopt);
+}
+
+std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
+{
+    std::vector<TCheckFinding> findings;
+    CheckCatalogue(text, positional, [&](const TCheckFinding& finding) { findings.push_back(finding); });
+    return findings;
+}
+
+void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink)
+{
+    if (options.PassAlone())
+        Check(text, options.positional, sink, std::nullopt);
+    else // converted or not as the conversion with these options would leave it
+        Check(text, options.positional, sink, ChangedLines(text, options));
 }
 
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options)
 {
-    std::vector<TCheckFinding> findings = CheckCatalogue(text, options.positional);
-    if (options.PassAlone())
-        return findings;
-    // Converted or not as the conversion with these options would leave it.
-    const TChangedLines changed = ChangedLines(text, options);
-    if (changed.count == 0)
-        return {};
-    std::erase_if(findings, [](const TCheckFinding& f) { return f.kind == TCheckFinding::TKind::fkNotConverted; });
-    findings.insert(findings.begin(), NotConverted(changed.count, changed.first));
+    std::vector<TCheckFinding> findings;
+    CheckCatalogue(text, options, [&](const TCheckFinding& finding) { findings.push_back(finding); });
     return findings;
 }
 
-std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options)
+void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink)
 {
     TByteBuffer text;
     {
@@ -332,5 +580,5 @@ std::vector<TCheckFinding> CheckCatalogueFile(const TCatalogueFile& file, const 
                                                  : TFileStream(file.path, TFileMode::fmOpenRead);
         stream.ReadToEnd(text);
     }
-    return CheckCatalogue(text.view(), options);
+    CheckCatalogue(text.view(), options, sink);
 }

@@ -53,8 +53,13 @@ std::size_t PrintfFormLength(const char* at, const char* end, std::string_view& 
         }
     }
     if (p != end && *p == '<') { // gettext's notation of <inttypes.h> macros: %<PRIu64>
-        const void* close = std::memchr(p, '>', end - p);
-        return close ? static_cast<std::size_t>(static_cast<const char*>(close) + 1 - at) : 0;
+        // Only a macro name: "%<b>" and a plural formula's "n%10<=4 ... >" are text.
+        if (end - p < 4 || std::memcmp(p + 1, "PRI", 3) != 0)
+            return 0;
+        const char* name = p + 4;
+        while (name != end && (IsDigit(*name) || *name == '_' || ((*name | 0x20) >= 'a' && (*name | 0x20) <= 'z')))
+            ++name;
+        return name != p + 4 && name != end && *name == '>' ? static_cast<std::size_t>(name + 1 - at) : 0;
     }
     if (p == end || *p == '\0' || std::strchr("diouxXeEfFgGaAcCsSpnm", *p) == nullptr)
         return 0;

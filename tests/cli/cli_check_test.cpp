@@ -28,12 +28,12 @@ TEST(CliCheck, ReportsEachFileByTheNameGivenAndExits1IfAnyHasAFinding)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "de.po: not converted (2 lines would change; the first is line 1)\n"
               "de.po:2: warning: msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would name each "
               "other's arguments\n"
-              "nl.po: not converted (1 line would change: line 1)\n"
+              "de.po: not converted (2 lines would change; the first is line 1)\n"
               "nl.po:2: warning: %2$s, %1$s are left as they are by the conversion (--positional turns %N$s, %N$d "
-              "and %N$c into %N)\n");
+              "and %N$c into %N)\n"
+              "nl.po: not converted (1 line would change: line 1)\n");
     EXPECT_EQ(Snapshot(dir.Path()), before) << Listing(Snapshot(dir.Path()));
 }
 
@@ -58,7 +58,8 @@ TEST(CliCheck, UnreadableFileExits2AfterCheckingTheOthers)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "ordinex-convert: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText + ".\n");
-    EXPECT_TRUE(run.out.starts_with("de.po: not converted")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("de.po:2: warning: ")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("de.po: not converted (2 lines would change; the first is line 1)\n")) << run.out;
     EXPECT_FALSE(Exists(dir / "missing.po"));
 
     const TProgramRun converted = RunCommand({"--check", "missing.po"}, InFolder(dir.Path()));
@@ -74,8 +75,8 @@ TEST(CliCheck, DashIsStandardInput)
     options.input = dir / "in.po";
     const TProgramRun run = RunCommand({"--check", "-"}, options);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.starts_with("-: not converted (2 lines would change; the first is line 1)\n-:2: warning: "))
-        << run.out;
+    EXPECT_TRUE(run.out.starts_with("-:2: warning: ")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n-: not converted (2 lines would change; the first is line 1)\n")) << run.out;
     EXPECT_EQ(Snapshot(dir.Path()).size(), 1u);
 }
 
@@ -88,9 +89,9 @@ TEST(CliCheck, PositionalComparesByArgumentNumber)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out,
               "nl.po: not converted (2 lines would change; the first is line 1)\n"
-              "de.po: not converted (2 lines would change; the first is line 1)\n"
               "de.po:2: warning: msgstr has %1$d, %2$s; msgid has %s, %d: after renumbering %1 and %2 would name "
-              "each other's arguments\n");
+              "each other's arguments\n"
+              "de.po: not converted (2 lines would change; the first is line 1)\n");
 
     // Converted with the option, a catalogue passes the check with it.
     ASSERT_EQ(RunCommand({"--in-place", "--positional", "nl.po"}, InFolder(dir.Path())).exitCode, 0);

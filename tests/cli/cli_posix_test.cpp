@@ -1,6 +1,6 @@
 // ordinex-convert on Linux: write errors of its output, the failures with
-// their messages, flock locks held by another process, pipes and FIFOs, and
-// the permissions of another user.
+// their messages, the findings of --check on names and at scale, flock locks held by another process, pipes and FIFOs,
+// and the permissions of another user.
 
 #include <chrono>
 #include <cstdlib>
@@ -68,6 +68,39 @@ TEST(CliConvert, InputLockedByAnotherProcessFailsAtOnce)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: Cannot open file \"" + (dir / "in.po") +
                            "\". The process cannot access the file because it is being used by another process.\n");
+}
+
+// ---- --check ----
+
+// A finding is one line whatever the file's name holds.
+TEST(CliCheck, ControlCharactersOfANameAreEscapedInItsFindings)
+{
+    TTempDir dir;
+    WriteFile(dir / "de\n\x1b[1m.po", "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n");
+    const TProgramRun run = RunCommand({"--check", "de\n\x1b[1m.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "de\\n\\x1b[1m.po:2: warning: msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would "
+              "name each other's arguments\n"
+              "de\\n\\x1b[1m.po: not converted (2 lines would change; the first is line 1)\n");
+}
+
+// The findings are written as they are found, not gathered: a million
+// of them (114 MB of text) fit in a 100 MB address space.
+TEST(CliCheck, FindingsAreNotKeptToTheEnd)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+#endif
+    TTempDir dir;
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += "msgstr \"%1$s\"\n";
+    WriteFile(dir / "many.po", text);
+    const TProgramRun run = RunProgram(
+        "/bin/sh", {"-c", "ulimit -v 100000 && \"$0\" --check many.po | wc -l", kConvertProgram}, InFolder(dir.Path()));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "1000001\n");
 }
 
 // ---- Pipes and FIFOs ----

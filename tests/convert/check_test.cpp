@@ -1,6 +1,7 @@
 // Checking a catalogue: whether it is converted, and the warnings on the
 // entries whose placeholders the renumbering would give another meaning.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,15 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 const std::string kSwappedWarning =
     "msgstr has %d, %s; msgid has %s, %d: after renumbering %1 and %2 would name each other's arguments";
 const std::string kLeftPositional = " (--positional turns %N$s, %N$d and %N$c into %N)";
+constexpr const char* kSwapped = "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n";
+const std::string kOneForm =
+    "msgid \"\"\nmsgstr \"\"\n\"Language: ko\\n\"\n\"Plural-Forms: nplurals=1; plural=0;\\n\"\n\n";
 
 const CheckCase kCheckCases[] = {
     {"SwappedArguments",
      kLeft,
      "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n",
-     {"not converted (2 lines would change; the first is line 1)", "2: warning: " + kSwappedWarning}},
+     {"2: warning: " + kSwappedWarning, "not converted (2 lines would change; the first is line 1)"}},
     {"SameOrder",
      kLeft,
      "msgid \"%s has %d files\"\nmsgstr \"%s hat %d Dateien\"\n",
@@ -59,8 +63,8 @@ const CheckCase kCheckCases[] = {
     {"PositionalFormLeft",
      kLeft,
      "\n\nmsgid \"%s on %s\"\nmsgstr \"%2$s op %1$s\"\n",
-     {"not converted (4 lines would change; the first is line 1)",
-      "4: warning: %2$s, %1$s are left as they are by the conversion" + kLeftPositional}},
+     {"4: warning: %2$s, %1$s are left as they are by the conversion" + kLeftPositional,
+      "not converted (4 lines would change; the first is line 1)"}},
     {"OnlyOneLineChanges",
      kLeft,
      "# header\r\nmsgid \"a\"\r\nmsgstr \"b\"\n",
@@ -69,7 +73,7 @@ const CheckCase kCheckCases[] = {
     {"ContinuationLines",
      kLeft,
      "msgid \"\"\n\"%s and \"\n\"%d\"\nmsgstr \"\"\n\"%d und \"\n\"%s\"\n",
-     {"not converted (6 lines would change; the first is line 1)", "4: warning: " + kSwappedWarning}},
+     {"4: warning: " + kSwappedWarning, "not converted (6 lines would change; the first is line 1)"}},
     {"PluralFormsMayLeaveOutACountAtTheEnd",
      kLeft,
      "msgid \"%s has %d file\"\nmsgid_plural \"%s has %d files\"\n"
@@ -78,31 +82,31 @@ const CheckCase kCheckCases[] = {
     {"PluralFormThatLeavesOutALeadingCount",
      kLeft,
      "msgid \"%d file in %s\"\nmsgid_plural \"%d files in %s\"\nmsgstr[0] \"one file in %s\"\n",
-     {"not converted (3 lines would change; the first is line 1)",
-      "3: warning: msgstr[0] has %s; msgid has %d, %s: after renumbering %1 would be given msgid's %d argument "
-      "in place of a %s, msgid's %2 would be left out"}},
+     {"3: warning: msgstr[0] has %s; msgid has %d, %s: after renumbering %1 would be given msgid's %d argument "
+      "in place of a %s, msgid's %2 would be left out",
+      "not converted (3 lines would change; the first is line 1)"}},
     {"PluralFormThatReorders",
      kLeft,
      "msgid \"%s: %d file\"\nmsgid_plural \"%s: %d files\"\nmsgstr[0] \"%s: %d Datei\"\nmsgstr[1] \"%d Dateien: %s\"\n",
-     {"not converted (4 lines would change; the first is line 1)",
-      "4: warning: msgstr[1] has %d, %s; msgid_plural has %s, %d: after renumbering %1 and %2 would name each "
-      "other's arguments"}},
+     {"4: warning: msgstr[1] has %d, %s; msgid_plural has %s, %d: after renumbering %1 and %2 would name each "
+      "other's arguments",
+      "not converted (4 lines would change; the first is line 1)"}},
     {"SingularMayNotLeaveOut",
      kLeft,
      "msgid \"%s of %s\"\nmsgstr \"%s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %s; msgid has %s, %s: after renumbering msgid's %2 would be left out"}},
+     {"2: warning: msgstr has %s; msgid has %s, %s: after renumbering msgid's %2 would be left out",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"ArgumentTheMsgidLacks",
      kLeft,
      "msgid \"Usage\"\nmsgstr \"Aufruf: %s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %s; msgid has none: after renumbering %1 would name an argument msgid does not have"}},
+     {"2: warning: msgstr has %s; msgid has none: after renumbering %1 would name an argument msgid does not have",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"RetypedArgument",
      kLeft,
      "msgid \"%s of %s\"\nmsgstr \"%s von %d\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %s, %d; msgid has %s, %s: after renumbering %2 would be given msgid's %s argument "
-      "in place of a %d"}},
+     {"2: warning: msgstr has %s, %d; msgid has %s, %s: after renumbering %2 would be given msgid's %s argument "
+      "in place of a %d",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"MsgctxtContinuesTheCounterButTheMsgidResets",
      kLeft,
      "msgctxt \"menu %s\"\nmsgid \"%s of %d\"\nmsgstr \"%s von %d\"\n",
@@ -111,9 +115,9 @@ const CheckCase kCheckCases[] = {
     {"IndentedMsgstrContinuesTheCounter",
      kLeft,
      "msgid \"%s\"\n  msgstr \"%s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %s; msgid has %s: after renumbering %2 would name an argument msgid does not have, "
-      "msgid's %1 would be left out"}},
+     {"2: warning: msgstr has %s; msgid has %s: after renumbering %2 would name an argument msgid does not have, "
+      "msgid's %1 would be left out",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"ObsoleteEntriesAndCommentsAreNotLookedAt",
      kLeft,
      "#. %1$s is a name\n#~ msgid \"%s has %d files\"\n#~ msgstr \"%d Dateien in %2$s\"\n",
@@ -126,7 +130,7 @@ const CheckCase kCheckCases[] = {
     {"CrLineBreaks",
      kLeft,
      "# x\rmsgid \"%s has %d files\"\rmsgstr \"%d Dateien in %s\"\r",
-     {"not converted (3 lines would change; the first is line 1)", "3: warning: " + kSwappedWarning}},
+     {"3: warning: " + kSwappedWarning, "not converted (3 lines would change; the first is line 1)"}},
     {"EmptyFile", kLeft, "", {}},
     {"ConvertedFile", kLeft, "msgid \"%1 has %2 files\"\r\nmsgstr \"%2 Dateien in %1\"\r\n", {}},
     {"ConvertedFileWithPositionalFormsPassesWithoutTheOption", kLeft, "msgid \"%1 of %2\"\r\nmsgstr \"%2$s\"\r\n", {}},
@@ -139,8 +143,8 @@ const CheckCase kCheckCases[] = {
     {"InttypesMacros",
      kLeft,
      "msgid \"%<PRIuMAX> bytes in %s\"\nmsgstr \"%2$s: %1$<PRIuMAX>\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: %2$s, %1$<PRIuMAX> are left as they are by the conversion" + kLeftPositional,
+     {"2: warning: %2$s, %1$<PRIuMAX> are left as they are by the conversion" + kLeftPositional,
+      "not converted (2 lines would change; the first is line 1)",
       "note: 1 placeholder of another kind (%<PRIuMAX>) is left as it is"}},
     // By argument number, as the positional forms are converted too.
     {"PositionalReordered",
@@ -154,26 +158,123 @@ const CheckCase kCheckCases[] = {
     {"PositionalRetyped",
      kNumbered,
      "msgid \"%s von %d\"\nmsgstr \"%1$d von %2$s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %1$d, %2$s; msgid has %s, %d: after renumbering %1 and %2 would name each other's "
-      "arguments"}},
+     {"2: warning: msgstr has %1$d, %2$s; msgid has %s, %d: after renumbering %1 and %2 would name each other's "
+      "arguments",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"PositionalNumberTheMsgidLacks",
      kNumbered,
      "msgid \"%s on %s\"\nmsgstr \"%1$s op %3$s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: msgstr has %1$s, %3$s; msgid has %s, %s: after renumbering %3 would name an argument msgid "
-      "does not have, msgid's %2 would be left out"}},
+     {"2: warning: msgstr has %1$s, %3$s; msgid has %s, %s: after renumbering %3 would name an argument msgid "
+      "does not have, msgid's %2 would be left out",
+      "not converted (2 lines would change; the first is line 1)"}},
+    {"PositionalNumbersBeyondTheCountOfArguments",
+     kNumbered,
+     "msgid \"%1$s of %5$s\"\nmsgstr \"%5$s von %1$s\"\n\nmsgid \"%s\"\nmsgstr \"%12$s\"\n",
+     {"5: warning: msgstr has %12$s; msgid has %s: after renumbering %12 would name an argument msgid does not have, "
+      "msgid's %1 would be left out",
+      "not converted (5 lines would change; the first is line 1)"}},
     {"PositionalMixedWithPlain",
      kNumbered,
      "msgid \"%s on %s\"\nmsgstr \"%2$s op %s\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: plain %s and positional %2$s on one line: printf takes one kind or the other"}},
+     {"2: warning: plain %s and positional %2$s on one line: printf takes one kind or the other",
+      "not converted (2 lines would change; the first is line 1)"}},
     {"PositionalWithWidthStillLeft",
      kNumbered,
      "msgid \"%5d of %s\"\nmsgstr \"%2$s: %1$5d\"\n",
-     {"not converted (2 lines would change; the first is line 1)",
-      "2: warning: %1$5d is left as it is by the conversion",
+     {"2: warning: %1$5d is left as it is by the conversion",
+      "not converted (2 lines would change; the first is line 1)",
       "note: 1 placeholder of another kind (%5d) is left as it is"}},
+    // Mended findings, each from a real catalogue's entry.
+    {"HeaderFormulaAndTextAfterAPercentAreNoPlaceholders",
+     kLeft,
+     "msgid \"\"\nmsgstr \"\"\n\"Plural-Forms: nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 \"\n"
+     "\"&& n%100<=10 ? 3 : n%100>=11 ? 4 : 5;\\n\"\n\nmsgid \"Bold: %<b>%s%</b>\"\n",
+     {"not converted (6 lines would change; the first is line 1)"}},
+    {"FuzzyObsoleteEntryLeavesTheNextOneCompared",
+     kLeft,
+     "#, fuzzy\n#~ msgid \"%s has %d files\"\n#~ msgstr \"%s hat %d Dateien\"\n\n" + std::string(kSwapped),
+     {"6: warning: " + kSwappedWarning, "not converted (6 lines would change; the first is line 1)"}},
+    {"DigitAfterAPlaceholder",
+     kLeft,
+     "msgid \"%d of %s0 files\"\nmsgstr \"%d von %s0 Dateien\"\n",
+     {"1: warning: %s0 would become %20: the digit after %s would join its number",
+      "2: warning: %s0 would become %20: the digit after %s would join its number",
+      "not converted (2 lines would change; the first is line 1)"}},
+    {"DigitAfterAPositionalFormTheOptionTurns",
+     kNumbered,
+     "msgid \"%1$s0 files\"\nmsgstr \"%1$s0 Dateien\"\n",
+     {"1: warning: %1$s0 would become %10: the digit after %1$s would join its number",
+      "2: warning: %1$s0 would become %10: the digit after %1$s would join its number",
+      "not converted (2 lines would change; the first is line 1)"}},
+    {"DigitAfterAPositionalFormLeftAsItIs",
+     kLeft,
+     "msgid \"%1$s0 files\"\n",
+     {"1: warning: %1$s is left as it is by the conversion" + kLeftPositional,
+      "not converted (1 line would change: line 1)"}},
+    {"DateFormatWarnedAtTheLineOfItsDay",
+     kLeft,
+     "msgid \"\"\n\"%m/%d/%y\"\nmsgstr \"%d.%m.%Y\"\n",
+     {"2: warning: msgid reads as a date or time format (%d beside %m, %y): the conversion would turn its %d, the "
+      "day of the month, into %1",
+      "3: warning: msgstr reads as a date or time format (%d beside %m, %Y): the conversion would turn its %d, the "
+      "day of the month, into %1",
+      "not converted (3 lines would change; the first is line 1)"}},
+    {"OnePluralFormIsComparedWithMsgidPlural",
+     kLeft,
+     kOneForm + "msgid \"The bundle contains this ref:\"\nmsgid_plural \"The bundle contains these %d refs:\"\n"
+                "msgstr[0] \"번들에 다음 레퍼런스 %d개가 있습니다:\"\n",
+     {"not converted (8 lines would change; the first is line 1)"}},
+    {"SingularFormIsComparedWithMsgid",
+     kLeft,
+     "msgid \"The bundle contains this ref:\"\nmsgid_plural \"The bundle contains these %d refs:\"\n"
+     "msgstr[0] \"Das Bündel enthält %d Referenz:\"\n",
+     {"3: warning: msgstr[0] has %d; msgid has none: after renumbering %1 would name an argument msgid does not "
+      "have",
+      "not converted (3 lines would change; the first is line 1)"}},
+    {"FormsMaySpellOutTheOnlyPlaceholderEvenAString",
+     kLeft,
+     "msgid \"%s byte\"\nmsgid_plural \"%s bytes\"\nmsgstr[0] \"صفر بايت\"\nmsgstr[1] \"بايت واحد\"\n"
+     "msgstr[2] \"%s بايت\"\n",
+     {"not converted (5 lines would change; the first is line 1)"}},
+    {"FormMayNotDropOneOfTwoStrings",
+     kLeft,
+     "msgid \"%s: File shrank by %s byte\"\nmsgid_plural \"%s: File shrank by %s bytes\"\n"
+     "msgstr[0] \"%s: Datei ist um ein Byte geschrumpft.\"\n",
+     {"3: warning: msgstr[0] has %s; msgid has %s, %s: after renumbering msgid's %2 would be left out",
+      "not converted (3 lines would change; the first is line 1)"}},
+    {"PlaceholderOfAnotherKindInPlaceOfTheNumber",
+     kLeft,
+     "msgid \"Opening %d Item\"\nmsgid_plural \"Opening %d Items\"\nmsgstr[0] \"يجري فتح عنصر\"\n"
+     "msgstr[1] \"يجري فتح %Id عناصر\"\n",
+     {"4: warning: msgstr[1] has none; msgid_plural has %d: after renumbering msgid_plural's %1 would be left out "
+      "(%Id stands in its place and is left as it is)",
+      "not converted (4 lines would change; the first is line 1)",
+      "note: 1 placeholder of another kind (%Id) is left as it is"}},
+    {"PlaceholderOfAnotherKindTheMsgidHasToo",
+     kLeft,
+     "msgid \"Dynamic info segment at offset %#<PRIx64> contains %d entry:\\n\"\n"
+     "msgid_plural \"Dynamic info segment at offset %#<PRIx64> contains %d entries:\\n\"\n"
+     "msgstr[0] \"Segmentul de informații dinamice de la poziția %#<PRIx64> conține o intrare:\\n\"\n",
+     {"not converted (3 lines would change; the first is line 1)",
+      "note: 3 placeholders of other kinds (%#<PRIx64>) are left as they are"}},
+    // Of two %d, the count is the one before the word the plural changes.
+    {"FormThatSpellsOutTheCountBeforeAnotherNumber",
+     kLeft,
+     "msgid \"attempt to read %d byte of data in to %d sized variable\"\n"
+     "msgid_plural \"attempt to read %d bytes of data in to %d sized variable\"\n"
+     "msgstr[0] \"citi un octet de date într-o variabilă de dimensiune %d\"\n",
+     {"3: warning: msgstr[0] has %d; msgid has %d, %d: after renumbering msgid's %2 would be left out",
+      "not converted (3 lines would change; the first is line 1)"}},
+    {"FormThatSpellsOutTheLastCount",
+     kLeft,
+     "msgid \"Opcode %d has %d arg\"\nmsgid_plural \"Opcode %d has %d args\"\n"
+     "msgstr[0] \"Codul operațional %d are un argument\"\nmsgstr[1] \"Codul operațional %d are două argumente\"\n",
+     {"not converted (4 lines would change; the first is line 1)"}},
+    {"FormThatSpellsOutTheCountMayNotShiftALaterNumber",
+     kNumbered,
+     "msgid \"%d file in %s\"\nmsgid_plural \"%d files in %s\"\nmsgstr[0] \"un fichier dans %2$s\"\n",
+     {"3: warning: msgstr[0] has %2$s; msgid has %d, %s: after renumbering msgid's %1 would be left out",
+      "not converted (3 lines would change; the first is line 1)"}},
 };
 
 class CheckCatalogueCases : public testing::TestWithParam<CheckCase> {};
@@ -185,6 +286,77 @@ TEST_P(CheckCatalogueCases, ReportsWhatTheConversionWouldDo)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCatalogueCases, testing::ValuesIn(kCheckCases),
                          [](const auto& info) { return info.param.name; });
+
+// Date and time formats as catalogues have them warn; ordinary %d strings,
+// and the formats of other printf-like functions, do not.
+TEST(CheckCatalogue, DateFormatsAreToldFromOrdinaryStrings)
+{
+    const struct {
+        const char* text;
+        const char* beside; // the conversions shown, or nullptr for none
+    } cases[] = {
+        {"%Y-%m-%d", "%Y, %m"},
+        {"%d %b %Y", "%b, %Y"},
+        {"%d.%m.%Y %H:%M", "%m, %Y, %H, %M"},
+        {"%H:%M, %d %B", "%H, %M, %B"},
+        {"%a %d %b %Y %T %Z", "%a, %b, %Y, %T, %Z"},
+        {"%A %d %b %Y %I:%M:%S %p %Z", "%A, %b, %Y, %I, %M, %S"},
+        {"%d/%m", "%m"},
+        {"%e.%d", "%e"},
+        {"le %d %B %Y à %H:%M", "%B, %Y, %H, %M"},
+        {"%Y წლის %d %B, %T %Z", "%Y, %B, %T, %Z"},
+        {"%Y-%m-%dT%T %Z", "%Y, %m, %T, %Z"},
+        {"%d %-m %EY", "%-m, %EY"},
+        {"%d files in %s", nullptr},
+        {"line %d: %m", nullptr},
+        {"could not write to file \\\"%s\\\", wrote %d of %d: %m", nullptr},
+        {"%B: unknown relocation type %d", nullptr},
+        {"%P: %B: unknown relocation type %d for `%T'\\n", nullptr},
+        {"%H: %s reloc against `%s': error %d\\n", nullptr},
+        {"%lu/%lu (%d%%) %Y", nullptr},
+        {"%-d %b %Y", nullptr},
+        {"%ld: %d %b %Y", nullptr},
+        {"%%d %m %Y", nullptr},
+        {"%1$d %m %Y", nullptr},
+        {"プロセス%dにシグナルを送信できませんでした: %m", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Lines findings = Check("msgid \"" + std::string(c.text) + "\"\n", kLeft);
+        if (c.beside) {
+            EXPECT_EQ(findings,
+                      (Lines{"1: warning: msgid reads as a date or time format (%d beside " + std::string(c.beside) +
+                                 "): the conversion would turn its %d, the day of the month, into %1",
+                             "not converted (1 line would change: line 1)"}))
+                << c.text;
+        } else {
+            for (const std::string& finding : findings) // the line changes, and other kinds get a note
+                EXPECT_EQ(finding.find("date or time"), std::string::npos) << c.text << ": " << finding;
+            EXPECT_FALSE(findings.empty()) << c.text;
+        }
+    }
+}
+
+// One entry with very many placeholders is checked in one pass, with the
+// findings a collector would have had.
+TEST(CheckCatalogue, ManyPlaceholdersInOneEntry)
+{
+    std::string msgid = "msgid \"", msgstr = "msgstr \"";
+    for (int i = 0; i < 20000; ++i) {
+        msgid += "%s ";
+        msgstr += "%d ";
+    }
+    const Lines findings = Check(msgid + "\"\n" + msgstr + "\"\n", kLeft);
+    ASSERT_EQ(findings.size(), 2u);
+    const std::string& warning = findings[0];
+    EXPECT_TRUE(warning.starts_with("2: warning: msgstr has %d, %d, ")) << warning.substr(0, 80);
+    std::size_t retyped = 0;
+    for (std::size_t at = 0;
+         (at = warning.find(" would be given msgid's %s argument in place of a %d", at)) != std::string::npos; ++at)
+        ++retyped;
+    EXPECT_EQ(retyped, 20000u);
+    EXPECT_TRUE(warning.ends_with(", %20000 would be given msgid's %s argument in place of a %d"))
+        << warning.substr(warning.size() - 80);
+}
 
 // A converted catalogue is its own conversion, with or without positional forms.
 TEST(CheckCatalogue, ConvertedFixturesPassSilently)
@@ -200,8 +372,8 @@ TEST(CheckCatalogue, RealCataloguesWarnOnlyWhereATranslatorMustLook)
     EXPECT_EQ(Check(Fixture("sq.po"), kLeft).size(), 2u);
     const Lines ja = Check(Fixture("ja.po"), kLeft);
     ASSERT_EQ(ja.size(), 4u);
-    EXPECT_EQ(ja[1], "2858: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
-    EXPECT_EQ(ja[2], "2866: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
+    EXPECT_EQ(ja[0], "2858: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
+    EXPECT_EQ(ja[1], "2866: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
     EXPECT_EQ(Check(Fixture("ja.po"), kNumbered).size(), 2u);
 }
 
