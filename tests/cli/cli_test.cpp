@@ -271,10 +271,13 @@ TEST(CliLineBreaks, LfIsTheOracleWithLfAndPassesItsCheck)
         EXPECT_EQ(lfCheck.out + lfCheck.err, "");
         const TProgramRun crlfCheck = RunCommand({"--check", "lf-" + name}, InFolder(dir.Path()));
         EXPECT_EQ(crlfCheck.exitCode, 1);
-        EXPECT_TRUE(crlfCheck.out.starts_with("lf-" + name + ": not converted (")) << crlfCheck.out;
+        // After the warnings, which come as they are found.
+        EXPECT_NE(("\n" + crlfCheck.out).find("\nlf-" + name + ": not converted ("), std::string::npos)
+            << crlfCheck.out;
         const TProgramRun crlfAsLf = RunCommand({"--check", "--line-breaks=lf", "crlf-" + name}, InFolder(dir.Path()));
         EXPECT_EQ(crlfAsLf.exitCode, 1);
-        EXPECT_TRUE(crlfAsLf.out.starts_with("crlf-" + name + ": not converted (")) << crlfAsLf.out;
+        EXPECT_NE(("\n" + crlfAsLf.out).find("\ncrlf-" + name + ": not converted ("), std::string::npos)
+            << crlfAsLf.out;
     }
     // Every break the string list knows becomes LF, a last line's missing one too.
     WriteFile(dir / "mixed.po", "msgid \"%s\"\r\nmsgstr \"%d\"\r\r\n\"%c\"\n\nmsgid \"x\"");
