@@ -341,16 +341,15 @@ int NameOldTextCopy(const std::string& beside, std::string& path)
 {
     // Without MOVEFILE_REPLACE_EXISTING: a copy left by an earlier run keeps its text.
     const std::string from = path;
-    return WithNewName(beside, ".ordinex-old", true,
-                       [&](const std::string& candidate) {
-                           const TempFiles::THoldEnding held; // noted under one name or the other
-                           if (!MoveFileExW(WideFileName(from).c_str(), WideFileName(candidate).c_str(), MOVEFILE_WRITE_THROUGH))
-                               return LastError();
-                           TempFiles::Add(candidate);
-                           TempFiles::Drop(from);
-                           path = candidate;
-                           return 0;
-                       });
+    return WithNewName(beside, ".ordinex-old", true, [&](const std::string& candidate) {
+        const TempFiles::THoldEnding held; // noted under one name or the other
+        if (!MoveFileExW(WideFileName(from).c_str(), WideFileName(candidate).c_str(), MOVEFILE_WRITE_THROUGH))
+            return LastError();
+        TempFiles::Add(candidate);
+        TempFiles::Drop(from);
+        path = candidate;
+        return 0;
+    });
 }
 
 int CopyFolder(std::string& folder)
