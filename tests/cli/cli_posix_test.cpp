@@ -89,7 +89,7 @@ TEST(CliCheck, ControlCharactersOfANameAreEscapedInItsFindings)
 // of them (114 MB of text) fit in a 100 MB address space.
 TEST(CliCheck, FindingsAreNotKeptToTheEnd)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
 #endif
     TTempDir dir;
