@@ -127,7 +127,7 @@ TEST(CliUsage, VersionIsTheProjectVersion)
 {
     const TProgramRun run = RunCommand({"--version"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "ordinex-convert 1.0.0\n");
+    EXPECT_EQ(run.out, "ordinex-convert " ORDINEX_VERSION "\n");
     EXPECT_EQ(run.err, "");
 }
 

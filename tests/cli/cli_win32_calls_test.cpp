@@ -1,9 +1,13 @@
 // ordinex-convert on Windows with one of its file calls failing (through the
 // recording build's layer, recorded_calls_win32.cpp): it reports the system's
-// reason and leaves every file as it was.
+// reason and leaves every file as it was. And another program saving over
+// the output at a chosen call, between the read and the rename: its file is
+// left as it wrote it.
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,5 +77,60 @@ TEST(CliCallFails, NothingFailsWhereNothingIsSet)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(ReadFile(dir / "out.po") == Fixture("expected/ja.po"));
 }
+
+// An editor saves by writing its text under another name and renaming that
+// over the file. The calls counted are those of the traces of these runs:
+// CreateFileW 1 reads the input, a later one opens the output for writing,
+// and the last before the rename looks at what the name holds. (While the
+// output is open for writing, its share mode refuses the editor's rename.)
+struct GapCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool hardLinked; // cat.po has a second name, second.po: written in place
+    std::string moment;
+    std::string saved; // the name the editor saves
+};
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+const GapCase kGaps[] = {
+    {"OntoItselfSavedAfterTheRead", {"cat.po", "cat.po"}, false, "CreateFileW:2", "cat.po"},
+    {"OntoItselfSavedJustBeforeTheRename", {"cat.po", "cat.po"}, false, "CreateFileW:6", "cat.po"},
+    {"OtherOutputSavedJustBeforeTheRename", {"cat.po", "other.po"}, false, "CreateFileW:7", "other.po"},
+    {"InPlaceSavedAfterTheRead", {"--in-place", "cat.po"}, true, "CreateFileW:3", "cat.po"},
+    {"BatchFileSavedAfterItsRead", {"--in-place", "other.po", "cat.po"}, false, "CreateFileW:9", "cat.po"},
+    {"BatchFileSavedJustBeforeItsRename", {"--in-place", "other.po", "cat.po"}, false, "CreateFileW:14", "cat.po"},
+};
+
+class CliSavedInTheGap : public testing::TestWithParam<GapCase> {};
+
+TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
+{
+    const GapCase& c = GetParam();
+    const std::string saved = "msgid \"saved by the editor\"\r\n";
+    TTempDir dir;
+    WriteFile(dir / "cat.po", Fixture("sq.po"));
+    WriteFile(dir / "other.po", "other\n");
+    WriteFile(dir / "editor.po", saved);
+    if (c.hardLinked)
+        std::filesystem::create_hard_link(PathOf(dir / "cat.po"), PathOf(dir / "second.po"));
+    auto expected = Snapshot(dir.Path());
+    expected.erase("editor.po");
+    expected[c.saved] = saved;
+    // The other file of a batch is converted all the same.
+    if (c.args.size() == 3)
+        expected["other.po"] = "other\r\n";
+
+    const TProgramRun run = RunProgram(
+        kRecordingProgram, c.args, Recording(dir.Path(), {"ORDINEX_RUN=" + c.moment + ":move editor.po " + c.saved}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / c.saved) +
+                           "\" was replaced by another program while it was converted; it is left as that program "
+                           "wrote it.\n");
+    const auto after = Snapshot(dir.Path());
+    EXPECT_TRUE(after == expected) << "expected:\n" << Listing(expected) << "after:\n" << Listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSavedInTheGap, testing::ValuesIn(kGaps),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

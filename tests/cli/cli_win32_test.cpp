@@ -135,7 +135,9 @@ TEST(CliProgram, CarriesItsManifest)
     ASSERT_FALSE(manifest.empty()) << "no manifest resource";
     for (const char* wanted :
          {"<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
-          "/SMI/2016/WindowsSettings\">true</longPathAware>", "/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>"})
+          "/SMI/2016/WindowsSettings\">true</longPathAware>", "/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>",
+          // written out in the manifest, so raised by hand with the project's
+          "name=\"ordinex-convert\" version=\"" ORDINEX_VERSION ".0\""})
         EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << " in\n" << manifest;
 }
 

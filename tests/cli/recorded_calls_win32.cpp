@@ -16,6 +16,11 @@
 // SetFileInformationByHandle, SetFileSecurityW, DeleteFileW) fail with the
 // Win32 error ERROR (ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ... or a number);
 // CALL:always:N:ERROR makes that call and every later one fail.
+//
+// ORDINEX_RUN=CALL:N:move FROM TO renames the file FROM over TO (names from
+// the program's folder) just before the Nth call of CALL (any call above,
+// CloseHandle too): another program's save at that moment, as an editor
+// saves by a rename.
 
 #include "tests/cli/recorded_calls_win32.h"
 
@@ -100,9 +105,53 @@ const TPlan& Plan()
     return plan;
 }
 
-// True (the last error set) if this call of `call` is the one to fail.
+struct TRun {
+    std::string call;
+    long when = 0;
+    std::wstring from, to;
+};
+
+const TRun& Run()
+{
+    static const TRun run = [] {
+        TRun r;
+        const std::wstring setting = Setting(L"ORDINEX_RUN");
+        const std::size_t first = setting.find(L':'), second = setting.find(L':', first + 1);
+        if (first == std::wstring::npos || second == std::wstring::npos)
+            return r;
+        const std::wstring action = setting.substr(second + 1);
+        const std::size_t space = action.find(L' ', 5);
+        if (!action.starts_with(L"move ") || space == std::wstring::npos)
+            return r;
+        r.call = Utf8(setting.substr(0, first));
+        r.when = std::wcstol(setting.substr(first + 1, second - first - 1).c_str(), nullptr, 10);
+        r.from = action.substr(5, space - 5);
+        r.to = action.substr(space + 1);
+        return r;
+    }();
+    return run;
+}
+
+// Makes the move of ORDINEX_RUN if this call of `call` is the one it waits for.
+void RunBefore(const char* call)
+{
+    const TRun& run = Run();
+    if (run.call != call)
+        return;
+    static std::atomic<long> calls{0};
+    if (++calls != run.when)
+        return;
+    const DWORD saved = GetLastError();
+    if (!::MoveFileExW(run.from.c_str(), run.to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        std::fprintf(stderr, "ORDINEX_RUN: the move failed (error %lu)\n", GetLastError());
+    SetLastError(saved);
+}
+
+// True (the last error set) if this call of `call` is the one to fail; the
+// move of ORDINEX_RUN comes first.
 bool FailsNow(const char* call)
 {
+    RunBefore(call);
     const TPlan& plan = Plan();
     if (plan.call != call)
         return false;
@@ -350,6 +399,7 @@ BOOL WINAPI RecordedDeleteFileW(LPCWSTR name)
 
 BOOL WINAPI RecordedCloseHandle(HANDLE handle)
 {
+    RunBefore("CloseHandle");
     if (Trace().On() && !Trace().NameOf(handle).empty()) {
         NoteHandle("close", "CloseHandle", handle);
         Trace().Closed(handle);
