@@ -25,7 +25,7 @@ echo "package.sh: Ordinex $version"
 
 # The sources.
 source=$work/ordinex-$version
-rm -rf "$source" "$work"/ordinex_* "$work"/ordinex-dbgsym_*
+rm -rf "$work"/ordinex-[0-9]* "$work"/ordinex_* "$work"/ordinex-dbgsym_*
 mkdir -p "$source"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard |
@@ -37,6 +37,10 @@ fi
 # Windows: the two programs, built with debug information that goes into
 # files of its own; the programs keep a link to them.
 windows=$work/windows
+# A build configured from another version's sources cannot be reused.
+if [ -f "$windows/CMakeCache.txt" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$source" "$windows/CMakeCache.txt"; then
+  rm -rf "$windows"
+fi
 cmake -S "$source" -B "$windows" -DCMAKE_BUILD_TYPE=Release -DORDINEX_TESTS=OFF \
   -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g \
   -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/i686-w64-mingw32.cmake" >/dev/null
