@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,8 +12,8 @@
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
-#include "platform/rtl/filestream.h"
-#include "platform/rtl/linebreaks.h"
+#include "convert/LineSplitter.h"
+#include "platform/rtl/piecereader.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ struct TField {
     bool leavesPositional = false;       // holds a positional form the renumbering leaves
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
     // From its first quote to its last line's end, lines and their breaks
-    // as the catalogue has them (its lines are views of one text).
-    std::string_view quoted;
+    // as the catalogue has them.
+    std::string quoted;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -166,7 +167,7 @@ TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
                                     " lines would change; the first is line " + std::to_string(firstChanged) + ")"};
 }
 
-class TCatalogueChecker {
+class TCatalogueChecker : public TLineSink {
 public:
     // `judged`: whether it is converted, as converting it with options other
     // than the plain pass would leave it, in place of the pass's own count.
@@ -180,8 +181,14 @@ public:
         }
     }
 
-    void Line(std::string_view line, bool endsInCrLf)
+    void Line(std::string_view line, std::string_view lineBreak) override
     {
+        const bool endsInCrLf = lineBreak == "\r\n";
+        // Kept past the piece the line came in.
+        const std::string_view breakBefore = std::exchange(lastBreak_, endsInCrLf          ? "\r\n"
+                                                                       : lineBreak == "\n" ? "\n"
+                                                                       : lineBreak == "\r" ? "\r"
+                                                                                           : "");
         ++lineNumber_;
         const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
                                                            ? std::vector<TPlaceholder>{}
@@ -232,9 +239,9 @@ public:
             field_.emplace();
             field_->keyword = keyword;
             field_->line = lineNumber_;
-            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments));
+            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
         } else if (rest.starts_with("\"") && field_) {
-            AddToField(line, rest, placeholders, std::move(arguments));
+            AddToField(line, rest, placeholders, std::move(arguments), breakBefore);
         } else {
             EndField();
         }
@@ -289,8 +296,9 @@ private:
         pending_.clear();
     }
 
+    // `breakBefore`: the break of the line before, the field's last.
     void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
-                    std::vector<TArgument> arguments)
+                    std::vector<TArgument> arguments, std::string_view breakBefore)
     {
         TField& field = *field_;
         const std::size_t open = std::min(rest.find('"'), rest.size());
@@ -301,10 +309,20 @@ private:
             if (p.kind == TKind::pkOther)
                 field.otherTexts.emplace_back(p.text);
         }
-        const char* const begin = field.quoted.empty() ? quoted.data() : field.quoted.data();
-        field.quoted = {begin, static_cast<std::size_t>(quoted.data() + quoted.size() - begin)};
+        // Where the line begins in the field's text; the field begins at
+        // the first quote found.
+        std::ptrdiff_t lineStart;
+        if (field.quoted.empty()) {
+            lineStart = line.data() - quoted.data();
+            field.quoted = quoted;
+        } else {
+            field.quoted.append(breakBefore);
+            lineStart = static_cast<std::ptrdiff_t>(field.quoted.size());
+            field.quoted.append(line);
+        }
         for (TArgument& a : arguments)
-            a.offset = static_cast<std::size_t>(std::max(line.data() + a.offset, begin) - begin);
+            a.offset = static_cast<std::size_t>(
+                std::max<std::ptrdiff_t>(lineStart + static_cast<std::ptrdiff_t>(a.offset), 0));
         if (field.arguments.empty())
             field.arguments = std::move(arguments);
         else
@@ -356,7 +374,7 @@ private:
             for (const std::string& text : field.otherTexts)
                 others_.Add(text);
         } else {
-            const std::string_view before = field.quoted.substr(0, date.day);
+            const std::string_view before = std::string_view(field.quoted).substr(0, date.day);
             Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
@@ -504,6 +522,7 @@ private:
     TPositionalForms positional_;
     const TFindingSink& sink_;
     std::size_t lineNumber_ = 0;
+    std::string_view lastBreak_; // of the line read last
     std::int64_t counter_ = 1;
     const bool judged_;
     std::size_t changedLines_ = 0, firstChanged_ = 0;
@@ -520,34 +539,38 @@ private:
 
 } // namespace
 
-namespace {
+struct TStreamedCheck::TState {
+    TState(TPositionalForms positional, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
+        : checker(positional, sink, judged), lines(checker)
+    {}
+    TCatalogueChecker checker;
+    TLineSplitter lines;
+};
 
-void Check(std::string_view text, TPositionalForms positional, const TFindingSink& sink,
-           const std::optional<TChangedLines>& judged)
+TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink)
+    : state_(std::make_unique<TState>(positional, sink, std::nullopt))
+{}
+
+TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
+                               std::size_t firstChanged)
+    : state_(std::make_unique<TState>(positional, sink, TChangedLines{changedLines, firstChanged}))
+{}
+
+TStreamedCheck::~TStreamedCheck() = default;
+
+void TStreamedCheck::Feed(std::string_view piece) { state_->lines.Feed(piece); }
+
+void TStreamedCheck::Finish()
 {
-    TCatalogueChecker checker(positional, sink, judged);
-    std::size_t begin = 0;
-    const auto line = [&](std::size_t end) {
-        // The line without its break, as the string list has it.
-        std::size_t contentEnd = end;
-        if (contentEnd > begin && text[contentEnd - 1] == '\n')
-            --contentEnd;
-        if (contentEnd > begin && text[contentEnd - 1] == '\r')
-            --contentEnd;
-        checker.Line(text.substr(begin, contentEnd - begin), end - contentEnd == 2);
-        begin = end;
-    };
-    ForEachBreakEnd(text, line);
-    if (begin < text.size()) // a last line without a break
-        line(text.size());
-    checker.Finish();
+    state_->lines.Finish();
+    state_->checker.Finish();
 }
-
-} // namespace
 
 void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink)
 {
-    Check(text, positional, sink, std::nullopt);
+    TStreamedCheck check(positional, sink);
+    check.Feed(text);
+    check.Finish();
 }
 
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
@@ -559,10 +582,15 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
 
 void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink)
 {
-    if (options.PassAlone())
-        Check(text, options.positional, sink, std::nullopt);
-    else // converted or not as the conversion with these options would leave it
-        Check(text, options.positional, sink, ChangedLines(text, options));
+    if (options.PassAlone()) {
+        CheckCatalogue(text, options.positional, sink);
+        return;
+    }
+    // Converted or not as the conversion with these options would leave it.
+    const TChangedLines changed = ChangedLines(text, options);
+    TStreamedCheck check(options.positional, sink, changed.count, changed.first);
+    check.Feed(text);
+    check.Finish();
 }
 
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options)
@@ -572,13 +600,22 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversi
     return findings;
 }
 
-void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink)
+void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,
+                        std::size_t piece)
 {
+    TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
     TByteBuffer text;
-    {
-        TFileStream stream = file.standardStream ? TFileStream(TStandardStream::ssInput)
-                                                 : TFileStream(file.path, TFileMode::fmOpenRead);
-        stream.ReadToEnd(text);
+    text.reserve(piece);
+    if (!options.PassAlone()) { // the options' conversion is judged on the whole text
+        while (const std::size_t done = reader.Read(text.reserveTail(piece), piece))
+            text.resize(text.size() + done);
+        CheckCatalogue(text.view(), options, sink);
+        return;
     }
-    CheckCatalogue(text.view(), options, sink);
+    TStreamedCheck check(options.positional, sink);
+    while (const std::size_t done = reader.Read(text.data(), piece)) {
+        text.resize(done);
+        check.Feed(text.view());
+    }
+    check.Finish();
 }
