@@ -94,9 +94,6 @@ struct TField {
     bool hasText = false;                // the string is not empty
     bool leavesPositional = false;       // holds a positional form the renumbering leaves
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
-    // From its first quote to its last line's end, lines and their breaks
-    // as the catalogue has them.
-    std::string quoted;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -238,6 +235,7 @@ public:
             lastKeyword_ = keyword;
             field_.emplace();
             field_->keyword = keyword;
+            quoted_.clear();
             field_->line = lineNumber_;
             AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
         } else if (rest.starts_with("\"") && field_) {
@@ -304,6 +302,7 @@ private:
         const std::size_t open = std::min(rest.find('"'), rest.size());
         const std::string_view quoted = rest.substr(open);
         field.hasText = field.hasText || QuotesText(rest);
+        std::string& text = quoted_;
         for (const TPlaceholder& p : placeholders) {
             field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
             if (p.kind == TKind::pkOther)
@@ -312,13 +311,13 @@ private:
         // Where the line begins in the field's text; the field begins at
         // the first quote found.
         std::ptrdiff_t lineStart;
-        if (field.quoted.empty()) {
+        if (text.empty()) {
             lineStart = line.data() - quoted.data();
-            field.quoted = quoted;
+            text = quoted;
         } else {
-            field.quoted.append(breakBefore);
-            lineStart = static_cast<std::ptrdiff_t>(field.quoted.size());
-            field.quoted.append(line);
+            text.append(breakBefore);
+            lineStart = static_cast<std::ptrdiff_t>(text.size());
+            text.append(line);
         }
         for (TArgument& a : arguments)
             a.offset = static_cast<std::size_t>(
@@ -369,21 +368,23 @@ private:
         const bool hasDay = field.keyword != "msgctxt" &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
                                         [](const TArgument& a) { return a.text == "%d"; });
-        if (const TDateFormat date = hasDay ? ReadAsDateFormat(field.quoted, positional_) : TDateFormat();
+        if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
             !date.isDateFormat) {
             for (const std::string& text : field.otherTexts)
                 others_.Add(text);
         } else {
-            const std::string_view before = std::string_view(field.quoted).substr(0, date.day);
+            const std::string_view before = std::string_view(quoted_).substr(0, date.day);
             Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
-        if (field.keyword == "msgid")
+        if (field.keyword == "msgid") {
             msgid_ = std::move(field);
-        else if (field.keyword == "msgid_plural")
+            msgidQuoted_.swap(quoted_);
+        } else if (field.keyword == "msgid_plural") {
             msgidPlural_ = std::move(field);
-        else if (field.keyword.starts_with("msgstr"))
+            msgidPluralQuoted_.swap(quoted_);
+        } else if (field.keyword.starts_with("msgstr"))
             Compare(field);
         Flush();
     }
@@ -411,7 +412,7 @@ private:
         } else {
             std::size_t differ = 0;
             if (msgid_) {
-                const std::string_view a = msgid_->quoted, b = msgidPlural_->quoted;
+                const std::string_view a = msgidQuoted_, b = msgidPluralQuoted_;
                 differ = static_cast<std::size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
             }
@@ -440,6 +441,9 @@ private:
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
             return;
+        if (original->arguments.empty() && translation.arguments.empty())
+            return; // nothing to compare
+
         // Each number with its first letter, in the order written (numeric for plain forms).
         const std::size_t limit = original->arguments.size() + translation.arguments.size();
         TLetterByNumber expected(limit), written(limit);
@@ -527,6 +531,9 @@ private:
     const bool judged_;
     std::size_t changedLines_ = 0, firstChanged_ = 0;
     std::optional<TField> field_, msgid_, msgidPlural_;
+    // Of the field read, and of those two: from its first quote to its last
+    // line's end, lines and their breaks as the catalogue has them.
+    std::string quoted_, msgidQuoted_, msgidPluralQuoted_;
     std::string lastKeyword_;
     bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
     bool fuzzy_ = false;      // the entry read is marked fuzzy
