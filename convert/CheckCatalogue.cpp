@@ -18,6 +18,7 @@
 namespace {
 
 using TKind = TPlaceholder::TKind;
+using namespace std::string_view_literals;
 
 // Argument numbers in numeric order: they have no leading zeros.
 struct TNumberLess {
@@ -223,7 +224,7 @@ public:
         const std::string_view rest = TrimmedStart(line);
         if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
             EndField();
-            if (keyword == "msgctxt" || (keyword == "msgid" && lastKeyword_ != "msgctxt")) { // a new entry
+            if (keyword == "msgctxt" || (keyword == "msgid" && lastKeyword_ != "msgctxt"sv)) { // a new entry
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
@@ -285,7 +286,7 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (changedLines_ == 0)
+        if (changedLines_ == 0 || pending_.empty())
             return;
         std::stable_sort(pending_.begin(), pending_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
@@ -365,7 +366,7 @@ private:
         TField field = std::move(*field_);
         field_.reset();
         // Strings with a %d are read once more, as a whole, as a date format.
-        const bool hasDay = field.keyword != "msgctxt" &&
+        const bool hasDay = field.keyword != "msgctxt"sv &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
                                         [](const TArgument& a) { return a.text == "%d"; });
         if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
@@ -378,10 +379,10 @@ private:
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
-        if (field.keyword == "msgid") {
+        if (field.keyword == "msgid"sv) {
             msgid_ = std::move(field);
             msgidQuoted_.swap(quoted_);
-        } else if (field.keyword == "msgid_plural") {
+        } else if (field.keyword == "msgid_plural"sv) {
             msgidPlural_ = std::move(field);
             msgidPluralQuoted_.swap(quoted_);
         } else if (field.keyword.starts_with("msgstr"))
@@ -433,9 +434,9 @@ private:
     // numbers the renumbering gives.
     void Compare(const TField& translation)
     {
-        const bool pluralForm = translation.keyword != "msgstr";
+        const bool pluralForm = translation.keyword != "msgstr"sv;
         const bool againstPlural = pluralForm && msgidPlural_ &&
-                                   (translation.keyword != "msgstr[0]" || pluralCount_ == 1);
+                                   (translation.keyword != "msgstr[0]"sv || pluralCount_ == 1);
         const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
@@ -548,8 +549,9 @@ private:
 
 struct TStreamedCheck::TState {
     TState(TPositionalForms positional, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
-        : checker(positional, sink, judged), lines(checker)
+        : sink(sink), checker(positional, this->sink, judged), lines(checker)
     {}
+    TFindingSink sink; // a copy: the check outlives the call that gave it
     TCatalogueChecker checker;
     TLineSplitter lines;
 };
