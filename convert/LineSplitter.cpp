@@ -16,7 +16,7 @@ void TLineSplitter::Feed(std::string_view piece)
     }
 #if ORDINEX_HAS_SSE2_FORMS
     if (ByteScan::UseSse2()) {
-        SplitPieceSse2(*this, piece, at);
+        SplitLinesSse2(*this, piece, at);
         return;
     }
 #endif

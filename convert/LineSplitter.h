@@ -29,7 +29,7 @@ public:
 private:
     // Gives the lines of `piece` from `at`, and keeps what follows the last.
     template <class Scan> void Split(std::string_view piece, std::size_t at);
-    friend void SplitPieceSse2(TLineSplitter&, std::string_view, std::size_t);
+    friend void SplitLinesSse2(TLineSplitter&, std::string_view, std::size_t);
 
     void Give(std::string_view line, std::string_view lineBreak);
 

@@ -8,7 +8,7 @@
 #include "convert/LineSplitter.h"
 #include "platform/rtl/bytescan.h"
 
-void SplitPieceSse2(TLineSplitter& splitter, std::string_view piece, std::size_t at);
+void SplitLinesSse2(TLineSplitter& splitter, std::string_view piece, std::size_t at);
 
 template <class Scan> void TLineSplitter::Split(std::string_view piece, std::size_t at)
 {

@@ -9,7 +9,7 @@
 #error "LineSplitterSse2.cpp must be compiled for SSE2 (-msse2)"
 #endif
 
-void SplitPieceSse2(TLineSplitter& splitter, std::string_view piece, std::size_t at)
+void SplitLinesSse2(TLineSplitter& splitter, std::string_view piece, std::size_t at)
 {
     splitter.Split<ByteScan::TSse2>(piece, at);
 }
