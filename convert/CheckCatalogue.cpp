@@ -18,7 +18,6 @@
 namespace {
 
 using TKind = TPlaceholder::TKind;
-using namespace std::string_view_literals;
 
 // Argument numbers in numeric order: they have no leading zeros.
 struct TNumberLess {
@@ -98,6 +97,22 @@ struct TField {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `text` begins with `prefix`, and is `word`: compared inline, as a
+// library call costs more than the few bytes of a keyword.
+template <std::size_t N> bool BeginsWith(std::string_view text, const char (&prefix)[N])
+{
+    if (text.size() < N - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (text[i] != prefix[i])
+            return false;
+    return true;
+}
+template <std::size_t N> bool Is(std::string_view text, const char (&word)[N])
+{
+    return text.size() == N - 1 && BeginsWith(text, word);
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimmedStart(std::string_view line)
@@ -122,9 +137,9 @@ std::string_view KeywordOf(std::string_view line)
     while (size < line.size() && !IsBlank(line[size]) && line[size] != '"')
         ++size;
     const std::string_view word = line.substr(0, size);
-    if (word == "msgctxt" || word == "msgid" || word == "msgid_plural" || word == "msgstr")
+    if (Is(word, "msgctxt") || Is(word, "msgid") || Is(word, "msgid_plural") || Is(word, "msgstr"))
         return word;
-    if (word.starts_with("msgstr[") && word.size() > 8 && word.back() == ']' &&
+    if (BeginsWith(word, "msgstr[") && word.size() > 8 && word.back() == ']' &&
         std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return IsDigit(c); }))
         return word;
     return {};
@@ -191,7 +206,7 @@ public:
         const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
                                                            ? std::vector<TPlaceholder>{}
                                                            : PlaceholdersOf(line, positional_);
-        if (line.starts_with("msgid") || line.starts_with("msgstr"))
+        if (BeginsWith(line, "msgid") || BeginsWith(line, "msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
         if (!placeholders.empty())
@@ -213,25 +228,25 @@ public:
                 firstChanged_ = lineNumber_;
         }
 
-        if (line.starts_with("#")) { // a comment, or an obsolete entry
+        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
             EndField();
-            if (line.starts_with("#~"))
+            if (BeginsWith(line, "#~"))
                 fuzzyFlag_ = false; // the flag was the obsolete entry's
-            else if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
+            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
                 fuzzyFlag_ = true;
             return;
         }
         const std::string_view rest = TrimmedStart(line);
         if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
             EndField();
-            if (keyword == "msgctxt" || (keyword == "msgid" && lastKeyword_ != "msgctxt"sv)) { // a new entry
+            if (Is(keyword, "msgctxt") || (Is(keyword, "msgid") && !Is(lastKeyword_, "msgctxt"))) { // a new entry
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
-                hasContext_ = keyword == "msgctxt";
+                hasContext_ = Is(keyword, "msgctxt");
                 inHeader_ = false;
             }
-            if (keyword.starts_with("msgstr"))
+            if (BeginsWith(keyword, "msgstr"))
                 inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
             lastKeyword_ = keyword;
             field_.emplace();
@@ -239,7 +254,7 @@ public:
             quoted_.clear();
             field_->line = lineNumber_;
             AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
-        } else if (rest.starts_with("\"") && field_) {
+        } else if (BeginsWith(rest, "\"") && field_) {
             AddToField(line, rest, placeholders, std::move(arguments), breakBefore);
         } else {
             EndField();
@@ -366,9 +381,9 @@ private:
         TField field = std::move(*field_);
         field_.reset();
         // Strings with a %d are read once more, as a whole, as a date format.
-        const bool hasDay = field.keyword != "msgctxt"sv &&
+        const bool hasDay = !Is(field.keyword, "msgctxt") &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
-                                        [](const TArgument& a) { return a.text == "%d"; });
+                                        [](const TArgument& a) { return Is(a.text, "%d"); });
         if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
             !date.isDateFormat) {
             for (const std::string& text : field.otherTexts)
@@ -379,13 +394,13 @@ private:
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
-        if (field.keyword == "msgid"sv) {
+        if (Is(field.keyword, "msgid")) {
             msgid_ = std::move(field);
             msgidQuoted_.swap(quoted_);
-        } else if (field.keyword == "msgid_plural"sv) {
+        } else if (Is(field.keyword, "msgid_plural")) {
             msgidPlural_ = std::move(field);
             msgidPluralQuoted_.swap(quoted_);
-        } else if (field.keyword.starts_with("msgstr"))
+        } else if (BeginsWith(field.keyword, "msgstr"))
             Compare(field);
         Flush();
     }
@@ -434,9 +449,9 @@ private:
     // numbers the renumbering gives.
     void Compare(const TField& translation)
     {
-        const bool pluralForm = translation.keyword != "msgstr"sv;
+        const bool pluralForm = !Is(translation.keyword, "msgstr");
         const bool againstPlural = pluralForm && msgidPlural_ &&
-                                   (translation.keyword != "msgstr[0]"sv || pluralCount_ == 1);
+                                   (!Is(translation.keyword, "msgstr[0]") || pluralCount_ == 1);
         const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
