@@ -7,8 +7,10 @@
 # catalogues against the same run with every flush made a no-op (a library
 # preloaded into it, bench/tools/nosync.c); and, where the Windows build is
 # there, ordinex-convert.exe against a flushed Win32 copy
-# (bench/tools/flushed_copy.c) under the same Wine. Peak memory is the
-# maximum resident size reported by /usr/bin/time.
+# (bench/tools/flushed_copy.c) under the same Wine; --check on the catalogue
+# against its conversion; and a catalogue of 1.5 GB, made in the temporary
+# folder where 4 GiB are free there. Peak memory is the maximum resident size
+# reported by /usr/bin/time, shown for every row.
 #
 #   bench/convert-bench.sh [BUILD_DIR] [PAIRS] [WINDOWS_BUILD_DIR]
 #                                        (defaults: build, 15, build-windows)
@@ -105,6 +107,8 @@ pair() {
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 spread() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "min %.2f, max %.2f", v[1], v[NR] }'; }
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+# Peak resident bytes of one run of "$@".
+peak_of() { echo $(($(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1) * 1024)); }
 
 missed=0
 # judge NAME LIMIT: the verdict on the median ratio of the last pair().
@@ -129,6 +133,8 @@ existing_output() { cp "$input" "$out"; }
 existing_copy() { cp "$input" "$copy"; }
 fresh_batch() { rm -rf "$work/batch"; cp -r "$work/batch-template" "$work/batch"; }
 ours() { "$convert" "$input" "$out"; }
+# --check exits 1 when it finds something: only 2 and above is a failure.
+ours_check() { "$convert" --check "$input" >/dev/null || (($? == 1)); }
 durable_copy() { cp --reflink=never "$input" "$copy" && sync "$copy"; }
 plain_copy() { cp --reflink=never "$input" "$copy"; }
 ours_in_place() { "$convert" --in-place "$work"/batch/*.po; }
@@ -152,7 +158,7 @@ bench() {
   pair fresh_output ours fresh_copy plain_copy
   inform "time / cp"
   fresh_output
-  peak=$(( $(/usr/bin/time -f %M "$convert" "$input" "$out" 2>&1 >/dev/null | tail -n1) * 1024 ))
+  peak=$(peak_of "$convert" "$input" "$out")
   if [[ $memory_rule = input ]]; then
     limit_bytes=$(awk -v i="$in_bytes" 'BEGIN { printf "%d", 2.2 * i + 16 * 1048576 }')
     memory_rule="2.2 x input + 16"
@@ -206,6 +212,44 @@ bench "CR-only catalogue" "$work/cr-only.po" 4 both
 bench "one 20 MB line" "$work/one-line.po" 4 both
 bench "10 million empty lines" "$work/empty-lines.po" 4 both
 bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 4 both
+check_row() {
+  input=$catalogue
+  echo "--check on the catalogue"
+  pair fresh_output ours_check fresh_output ours
+  times_of "--check" conversion
+  judge "time / its conversion" 1.3
+  local peak
+  peak=$(peak_of sh -c '"$1" --check "$2" || [ $? = 1 ]' sh "$convert" "$input")
+  if ((peak <= 16 * 1048576)); then
+    echo "  peak $(mib "$peak") MiB, limit 16 ok"
+  else
+    echo "  peak $(mib "$peak") MiB, limit 16 MISSED"
+    missed=1
+  fi
+}
+
+large_row() {
+  local free
+  free=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+  if ((free < 4 * 1048576)); then
+    echo "(less than 4 GiB free under $work: the 1.5 GB row is left out)"
+    return
+  fi
+  local large=$work/large.po
+  : >"$large"
+  while (($(stat -c %s "$large") < 1500000000)); do cat "$catalogue" >>"$large"; done
+  bench "1.5 GB catalogue" "$large" 1.25 input
+  input=$large
+  echo "--check on the 1.5 GB catalogue"
+  pair fresh_output ours_check fresh_output ours
+  times_of "--check" conversion
+  inform "time / its conversion"
+  echo "  peak $(mib "$(peak_of sh -c '"$1" --check "$2" || [ $? = 1 ]' sh "$convert" "$input")") MiB"
+  rm -f "$large" "$out" "$copy"
+}
+
+if wanted "check"; then check_row; fi
+if wanted "1.5 GB"; then large_row; fi
 if wanted "in-place"; then batch_row; fi
 if wanted "Wine"; then windows_row; fi
 exit $missed

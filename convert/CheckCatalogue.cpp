@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,8 +12,8 @@
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
-#include "platform/rtl/filestream.h"
-#include "platform/rtl/linebreaks.h"
+#include "convert/LineSplitter.h"
+#include "platform/rtl/piecereader.h"
 
 namespace {
 
@@ -93,12 +94,25 @@ struct TField {
     bool hasText = false;                // the string is not empty
     bool leavesPositional = false;       // holds a positional form the renumbering leaves
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
-    // From its first quote to its last line's end, lines and their breaks
-    // as the catalogue has them (its lines are views of one text).
-    std::string_view quoted;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `text` begins with `prefix`, and is `word`: compared inline, as a
+// library call costs more than the few bytes of a keyword.
+template <std::size_t N> bool BeginsWith(std::string_view text, const char (&prefix)[N])
+{
+    if (text.size() < N - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (text[i] != prefix[i])
+            return false;
+    return true;
+}
+template <std::size_t N> bool Is(std::string_view text, const char (&word)[N])
+{
+    return text.size() == N - 1 && BeginsWith(text, word);
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimmedStart(std::string_view line)
@@ -123,9 +137,9 @@ std::string_view KeywordOf(std::string_view line)
     while (size < line.size() && !IsBlank(line[size]) && line[size] != '"')
         ++size;
     const std::string_view word = line.substr(0, size);
-    if (word == "msgctxt" || word == "msgid" || word == "msgid_plural" || word == "msgstr")
+    if (Is(word, "msgctxt") || Is(word, "msgid") || Is(word, "msgid_plural") || Is(word, "msgstr"))
         return word;
-    if (word.starts_with("msgstr[") && word.size() > 8 && word.back() == ']' &&
+    if (BeginsWith(word, "msgstr[") && word.size() > 8 && word.back() == ']' &&
         std::all_of(word.begin() + 7, word.end() - 1, [](char c) { return IsDigit(c); }))
         return word;
     return {};
@@ -166,7 +180,7 @@ TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
                                     " lines would change; the first is line " + std::to_string(firstChanged) + ")"};
 }
 
-class TCatalogueChecker {
+class TCatalogueChecker : public TLineSink {
 public:
     // `judged`: whether it is converted, as converting it with options other
     // than the plain pass would leave it, in place of the pass's own count.
@@ -180,13 +194,19 @@ public:
         }
     }
 
-    void Line(std::string_view line, bool endsInCrLf)
+    void Line(std::string_view line, std::string_view lineBreak) override
     {
+        const bool endsInCrLf = lineBreak == "\r\n";
+        // Kept past the piece the line came in.
+        const std::string_view breakBefore = std::exchange(lastBreak_, endsInCrLf          ? "\r\n"
+                                                                       : lineBreak == "\n" ? "\n"
+                                                                       : lineBreak == "\r" ? "\r"
+                                                                                           : "");
         ++lineNumber_;
         const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
                                                            ? std::vector<TPlaceholder>{}
                                                            : PlaceholdersOf(line, positional_);
-        if (line.starts_with("msgid") || line.starts_with("msgstr"))
+        if (BeginsWith(line, "msgid") || BeginsWith(line, "msgstr"))
             counter_ = 1; // as the renumbering resets its counter
         std::vector<TArgument> arguments;
         if (!placeholders.empty())
@@ -208,33 +228,34 @@ public:
                 firstChanged_ = lineNumber_;
         }
 
-        if (line.starts_with("#")) { // a comment, or an obsolete entry
+        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
             EndField();
-            if (line.starts_with("#~"))
+            if (BeginsWith(line, "#~"))
                 fuzzyFlag_ = false; // the flag was the obsolete entry's
-            else if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
+            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
                 fuzzyFlag_ = true;
             return;
         }
         const std::string_view rest = TrimmedStart(line);
         if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
             EndField();
-            if (keyword == "msgctxt" || (keyword == "msgid" && lastKeyword_ != "msgctxt")) { // a new entry
+            if (Is(keyword, "msgctxt") || (Is(keyword, "msgid") && !Is(lastKeyword_, "msgctxt"))) { // a new entry
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
-                hasContext_ = keyword == "msgctxt";
+                hasContext_ = Is(keyword, "msgctxt");
                 inHeader_ = false;
             }
-            if (keyword.starts_with("msgstr"))
+            if (BeginsWith(keyword, "msgstr"))
                 inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
             lastKeyword_ = keyword;
             field_.emplace();
             field_->keyword = keyword;
+            quoted_.clear();
             field_->line = lineNumber_;
-            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments));
-        } else if (rest.starts_with("\"") && field_) {
-            AddToField(line, rest, placeholders, std::move(arguments));
+            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
+        } else if (BeginsWith(rest, "\"") && field_) {
+            AddToField(line, rest, placeholders, std::move(arguments), breakBefore);
         } else {
             EndField();
         }
@@ -280,7 +301,7 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (changedLines_ == 0)
+        if (changedLines_ == 0 || pending_.empty())
             return;
         std::stable_sort(pending_.begin(), pending_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
@@ -289,22 +310,34 @@ private:
         pending_.clear();
     }
 
+    // `breakBefore`: the break of the line before, the field's last.
     void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
-                    std::vector<TArgument> arguments)
+                    std::vector<TArgument> arguments, std::string_view breakBefore)
     {
         TField& field = *field_;
         const std::size_t open = std::min(rest.find('"'), rest.size());
         const std::string_view quoted = rest.substr(open);
         field.hasText = field.hasText || QuotesText(rest);
+        std::string& text = quoted_;
         for (const TPlaceholder& p : placeholders) {
             field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
             if (p.kind == TKind::pkOther)
                 field.otherTexts.emplace_back(p.text);
         }
-        const char* const begin = field.quoted.empty() ? quoted.data() : field.quoted.data();
-        field.quoted = {begin, static_cast<std::size_t>(quoted.data() + quoted.size() - begin)};
+        // Where the line begins in the field's text; the field begins at
+        // the first quote found.
+        std::ptrdiff_t lineStart;
+        if (text.empty()) {
+            lineStart = line.data() - quoted.data();
+            text = quoted;
+        } else {
+            text.append(breakBefore);
+            lineStart = static_cast<std::ptrdiff_t>(text.size());
+            text.append(line);
+        }
         for (TArgument& a : arguments)
-            a.offset = static_cast<std::size_t>(std::max(line.data() + a.offset, begin) - begin);
+            a.offset = static_cast<std::size_t>(
+                std::max<std::ptrdiff_t>(lineStart + static_cast<std::ptrdiff_t>(a.offset), 0));
         if (field.arguments.empty())
             field.arguments = std::move(arguments);
         else
@@ -348,24 +381,26 @@ private:
         TField field = std::move(*field_);
         field_.reset();
         // Strings with a %d are read once more, as a whole, as a date format.
-        const bool hasDay = field.keyword != "msgctxt" &&
+        const bool hasDay = !Is(field.keyword, "msgctxt") &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
-                                        [](const TArgument& a) { return a.text == "%d"; });
-        if (const TDateFormat date = hasDay ? ReadAsDateFormat(field.quoted, positional_) : TDateFormat();
+                                        [](const TArgument& a) { return Is(a.text, "%d"); });
+        if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
             !date.isDateFormat) {
             for (const std::string& text : field.otherTexts)
                 others_.Add(text);
         } else {
-            const std::string_view before = field.quoted.substr(0, date.day);
+            const std::string_view before = std::string_view(quoted_).substr(0, date.day);
             Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
-        if (field.keyword == "msgid")
+        if (Is(field.keyword, "msgid")) {
             msgid_ = std::move(field);
-        else if (field.keyword == "msgid_plural")
+            msgidQuoted_.swap(quoted_);
+        } else if (Is(field.keyword, "msgid_plural")) {
             msgidPlural_ = std::move(field);
-        else if (field.keyword.starts_with("msgstr"))
+            msgidPluralQuoted_.swap(quoted_);
+        } else if (BeginsWith(field.keyword, "msgstr"))
             Compare(field);
         Flush();
     }
@@ -393,7 +428,7 @@ private:
         } else {
             std::size_t differ = 0;
             if (msgid_) {
-                const std::string_view a = msgid_->quoted, b = msgidPlural_->quoted;
+                const std::string_view a = msgidQuoted_, b = msgidPluralQuoted_;
                 differ = static_cast<std::size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
             }
@@ -414,14 +449,17 @@ private:
     // numbers the renumbering gives.
     void Compare(const TField& translation)
     {
-        const bool pluralForm = translation.keyword != "msgstr";
+        const bool pluralForm = !Is(translation.keyword, "msgstr");
         const bool againstPlural = pluralForm && msgidPlural_ &&
-                                   (translation.keyword != "msgstr[0]" || pluralCount_ == 1);
+                                   (!Is(translation.keyword, "msgstr[0]") || pluralCount_ == 1);
         const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
             return;
+        if (original->arguments.empty() && translation.arguments.empty())
+            return; // nothing to compare
+
         // Each number with its first letter, in the order written (numeric for plain forms).
         const std::size_t limit = original->arguments.size() + translation.arguments.size();
         TLetterByNumber expected(limit), written(limit);
@@ -504,10 +542,14 @@ private:
     TPositionalForms positional_;
     const TFindingSink& sink_;
     std::size_t lineNumber_ = 0;
+    std::string_view lastBreak_; // of the line read last
     std::int64_t counter_ = 1;
     const bool judged_;
     std::size_t changedLines_ = 0, firstChanged_ = 0;
     std::optional<TField> field_, msgid_, msgidPlural_;
+    // Of the field read, and of those two: from its first quote to its last
+    // line's end, lines and their breaks as the catalogue has them.
+    std::string quoted_, msgidQuoted_, msgidPluralQuoted_;
     std::string lastKeyword_;
     bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
     bool fuzzy_ = false;      // the entry read is marked fuzzy
@@ -520,34 +562,39 @@ private:
 
 } // namespace
 
-namespace {
+struct TStreamedCheck::TState {
+    TState(TPositionalForms positional, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
+        : sink(sink), checker(positional, this->sink, judged), lines(checker)
+    {}
+    TFindingSink sink; // a copy: the check outlives the call that gave it
+    TCatalogueChecker checker;
+    TLineSplitter lines;
+};
 
-void Check(std::string_view text, TPositionalForms positional, const TFindingSink& sink,
-           const std::optional<TChangedLines>& judged)
+TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink)
+    : state_(std::make_unique<TState>(positional, sink, std::nullopt))
+{}
+
+TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
+                               std::size_t firstChanged)
+    : state_(std::make_unique<TState>(positional, sink, TChangedLines{changedLines, firstChanged}))
+{}
+
+TStreamedCheck::~TStreamedCheck() = default;
+
+void TStreamedCheck::Feed(std::string_view piece) { state_->lines.Feed(piece); }
+
+void TStreamedCheck::Finish()
 {
-    TCatalogueChecker checker(positional, sink, judged);
-    std::size_t begin = 0;
-    const auto line = [&](std::size_t end) {
-        // The line without its break, as the string list has it.
-        std::size_t contentEnd = end;
-        if (contentEnd > begin && text[contentEnd - 1] == '\n')
-            --contentEnd;
-        if (contentEnd > begin && text[contentEnd - 1] == '\r')
-            --contentEnd;
-        checker.Line(text.substr(begin, contentEnd - begin), end - contentEnd == 2);
-        begin = end;
-    };
-    ForEachBreakEnd(text, line);
-    if (begin < text.size()) // a last line without a break
-        line(text.size());
-    checker.Finish();
+    state_->lines.Finish();
+    state_->checker.Finish();
 }
-
-} // namespace
 
 void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink)
 {
-    Check(text, positional, sink, std::nullopt);
+    TStreamedCheck check(positional, sink);
+    check.Feed(text);
+    check.Finish();
 }
 
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForms positional)
@@ -559,10 +606,15 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
 
 void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink)
 {
-    if (options.PassAlone())
-        Check(text, options.positional, sink, std::nullopt);
-    else // converted or not as the conversion with these options would leave it
-        Check(text, options.positional, sink, ChangedLines(text, options));
+    if (options.PassAlone()) {
+        CheckCatalogue(text, options.positional, sink);
+        return;
+    }
+    // Converted or not as the conversion with these options would leave it.
+    const TChangedLines changed = ChangedLines(text, options);
+    TStreamedCheck check(options.positional, sink, changed.count, changed.first);
+    check.Feed(text);
+    check.Finish();
 }
 
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options)
@@ -572,13 +624,22 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversi
     return findings;
 }
 
-void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink)
+void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,
+                        std::size_t piece)
 {
+    TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
     TByteBuffer text;
-    {
-        TFileStream stream = file.standardStream ? TFileStream(TStandardStream::ssInput)
-                                                 : TFileStream(file.path, TFileMode::fmOpenRead);
-        stream.ReadToEnd(text);
+    text.reserve(piece);
+    if (!options.PassAlone()) { // the options' conversion is judged on the whole text
+        while (const std::size_t done = reader.Read(text.reserveTail(piece), piece))
+            text.resize(text.size() + done);
+        CheckCatalogue(text.view(), options, sink);
+        return;
     }
-    CheckCatalogue(text.view(), options, sink);
+    TStreamedCheck check(options.positional, sink);
+    while (const std::size_t done = reader.Read(text.data(), piece)) {
+        text.resize(done);
+        check.Feed(text.view());
+    }
+    check.Finish();
 }

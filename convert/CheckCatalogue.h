@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,30 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
 void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink);
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options);
 
-// The same for a file or standard input, read as the conversion reads it.
-// Raises EFOpenError or EReadError before any finding is given.
-void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink);
+// The same given a piece of the text at a time, the catalogue ending at
+// Finish: only the line or field being read is kept. With a count of the
+// lines converting it would change, and the first, it is judged converted
+// or not by those in place of the pass's own.
+class TStreamedCheck {
+public:
+    TStreamedCheck(TPositionalForms positional, const TFindingSink& sink);
+    TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
+                   std::size_t firstChanged);
+    ~TStreamedCheck();
+    void Feed(std::string_view piece);
+    void Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+// The pieces a file is read in.
+constexpr std::size_t kCheckPiece = std::size_t{4} << 20;
+
+// The same for a file or standard input, read `piece` bytes at a time; with
+// options other than the plain pass's it is read whole. Raises EFOpenError
+// before any finding is given, and EReadError when a read fails, after the
+// findings of the text read before.
+void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,
+                        std::size_t piece = kCheckPiece);

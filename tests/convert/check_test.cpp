@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/CheckCatalogue.h"
+#include "platform/rtl/bytescan.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -375,6 +376,72 @@ TEST(CheckCatalogue, RealCataloguesWarnOnlyWhereATranslatorMustLook)
     EXPECT_EQ(ja[0], "2858: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
     EXPECT_EQ(ja[1], "2866: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
     EXPECT_EQ(Check(Fixture("ja.po"), kNumbered).size(), 2u);
+}
+
+// Every finding as its kind, line and text.
+std::vector<std::string> Flat(const std::vector<TCheckFinding>& findings)
+{
+    std::vector<std::string> flat;
+    for (const TCheckFinding& f : findings)
+        flat.push_back(std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.line) + " " + f.text);
+    return flat;
+}
+
+std::vector<TCheckFinding> CheckInPieces(const std::string& text, TPositionalForms positional, std::size_t piece)
+{
+    std::vector<TCheckFinding> findings;
+    TStreamedCheck check(positional, [&](const TCheckFinding& finding) { findings.push_back(finding); });
+    for (std::size_t at = 0; at < text.size(); at += piece)
+        check.Feed(std::string_view(text).substr(at, piece));
+    check.Finish();
+    return findings;
+}
+
+// The catalogues, the cases above, and texts whose pieces end at a line's
+// CR, within a keyword or a placeholder, or in a field's continuation: the
+// findings are the whole text's, with either form of the line scan.
+TEST(CheckCatalogue, FindsTheSameInPiecesOfAnySize)
+{
+    std::vector<std::string> texts;
+    for (const char* name : {"sq.po", "he.po", "ja.po", "expected/ja.po"})
+        texts.push_back(Fixture(name));
+    for (const CheckCase& c : kCheckCases)
+        texts.push_back(c.text);
+    texts.push_back("msgid \"%s of %d\"\r\nmsgstr \"%d von %s\"\r\n");
+    texts.push_back("msgid \"\"\r\"%m/%d/%y\"\rmsgstr \"%d.%m.%Y\"\r");
+    texts.push_back(std::string("msgid \"%s\0%d\"\nmsgstr \"%d\0%s\"", 29));
+    texts.push_back("m");
+    for (const bool sse2 : {false, true}) {
+        ByteScan::AllowSse2(sse2);
+        for (const std::string& text : texts)
+            for (const TPositionalForms positional : {kLeft, kNumbered}) {
+                const auto whole = Flat(CheckCatalogue(text, positional));
+                for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4099}})
+                    EXPECT_EQ(Flat(CheckInPieces(text, positional, piece)), whole)
+                        << "piece " << piece << ", SSE2 " << sse2 << ", text of " << text.size() << " bytes";
+            }
+    }
+    ByteScan::AllowSse2(true);
+}
+
+// A file read in pieces, and the same with the options' conversion judged.
+TEST(CheckCatalogue, FileReadInPiecesFindsWhatItsTextHas)
+{
+    const TTempDir dir;
+    const std::string path = dir / "ja.po", text = Fixture("ja.po") + "msgid \"%s\"\r";
+    WriteFile(path, text);
+    TConversionOptions lf;
+    lf.lineBreaks = TLineBreaks::lbLf;
+    for (const TConversionOptions& options : {TConversionOptions{}, lf}) {
+        const auto whole = Flat(CheckCatalogue(text, options));
+        ASSERT_FALSE(whole.empty());
+        for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, kCheckPiece}) {
+            std::vector<TCheckFinding> findings;
+            CheckCatalogueFile(
+                {path}, options, [&](const TCheckFinding& f) { findings.push_back(f); }, piece);
+            EXPECT_EQ(Flat(findings), whole) << "piece " << piece;
+        }
+    }
 }
 
 } // namespace
