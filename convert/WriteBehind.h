@@ -31,6 +31,7 @@ public:
 
     void Take(std::string_view piece) override;
     void TakeMade(TByteBuffer& made) override;
+    void Settle() override { Finish(); }
     // Waits until everything taken is written.
     void Finish();
 

@@ -184,6 +184,14 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
     }
 }
 
+std::size_t TFileStream::Read(char* data, std::size_t count)
+{
+    std::size_t done = 0;
+    if (N::Read(handle_, data, count, done) != 0)
+        throw EReadError(SReadError);
+    return done;
+}
+
 bool TFileStream::WritesOver(const TLoadedText& old)
 {
     if (old.file.identity == TFileIdentity{})

@@ -81,6 +81,9 @@ public:
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
+    // Reading: up to `count` bytes to `data`, how many (0 at the end).
+    // Failures raise EReadError.
+    std::size_t Read(char* data, std::size_t count);
     // `text`, read whole from this stream, tied to its file as it was opened
     // (to none where the stream reads no regular file).
     TLoadedText Loaded(std::string_view text) const { return {State(), text, names_}; }
