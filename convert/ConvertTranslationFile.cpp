@@ -101,7 +101,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         const bool intoItself = !output.standardStream && std::find(loaded.names.begin(), loaded.names.end(),
                                                                     ExpandFileName(output.path)) != loaded.names.end();
         const bool regular = loaded.file.identity != TFileIdentity{};
-        if (!intoItself && options.PassAlone() && (!regular || loaded.file.size >= kStreamedFrom)) {
+        if (!intoItself && options.LineByLine() && (!regular || loaded.file.size >= kStreamedFrom)) {
             written.input = std::move(stream);
         } else {
             stream->ReadToEnd(written.text);
@@ -133,7 +133,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     }
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     if (written.input)
-        RenumberPlaceholders(*written.input, *written.stream, options.positional);
+        RenumberPlaceholders(*written.input, *written.stream, options);
     else
         RenumberPlaceholders(written.text.view(), *written.stream, options);
     return written;
