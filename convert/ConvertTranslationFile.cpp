@@ -1,6 +1,5 @@
 #include "convert/ConvertTranslationFile.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -95,11 +94,8 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
                                            : std::make_unique<TFileStream>(input.path, TFileMode::fmOpenRead);
         // Where the output's name leads to the input now, the text is that
         // file's: the output must still be that file, as it is read.
-        if (!output.standardStream)
-            stream->AlsoNamed(output.path);
+        const bool intoItself = !output.standardStream && stream->AlsoNamed(output.path);
         loaded = stream->Loaded({});
-        const bool intoItself = !output.standardStream && std::find(loaded.names.begin(), loaded.names.end(),
-                                                                    ExpandFileName(output.path)) != loaded.names.end();
         const bool regular = loaded.file.identity != TFileIdentity{};
         if (!intoItself && options.LineByLine() && (!regular || loaded.file.size >= kStreamedFrom)) {
             written.input = std::move(stream);

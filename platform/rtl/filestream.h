@@ -90,7 +90,8 @@ public:
     // Reading: notes `fileName` among the names of the file read if it leads
     // to that file now (as the name of the file to write, right after the
     // open), so that a stream writing over that text there expects that file.
-    void AlsoNamed(const std::string& fileName);
+    // Whether the name leads to that file.
+    bool AlsoNamed(const std::string& fileName);
 
     // Writing: Reserve claims the space of the new content, so that a full
     // disk fails before anything is written; WriteBuffer writes on from the
