@@ -23,4 +23,6 @@ struct TConversionOptions {
 
     // Whether the text is the renumbering pass's own, as the window writes it.
     bool PassAlone() const { return lineBreaks == TLineBreaks::lbCrLf && !keepNoCFormat && !formatFlags; }
+    // Whether the text is made line by line, with no entry judged whole.
+    bool LineByLine() const { return !keepNoCFormat && !formatFlags; }
 };

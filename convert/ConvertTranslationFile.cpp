@@ -26,7 +26,15 @@ struct TWritten {
     TByteBuffer text;
     std::unique_ptr<TFileStream> stream;
     bool textOfOutput = false; // the output's old text, which the stream keeps
+    // The input read a part at a time while the output is written, open
+    // until the output is committed: then `text` is empty.
+    std::unique_ptr<TFileStream> input;
 };
+
+// A regular input from this size on, and one of unknown size, is read a part
+// at a time; a smaller one whole, which spares the thread the writing of
+// parts needs.
+constexpr std::uint64_t kStreamedFrom = std::uint64_t{1} << 20;
 
 // Keeps `text`, the old text of `file`, under `name`, flushed, before the new
 // text takes the file's name: an earlier backup there is replaced only by a
@@ -82,14 +90,19 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     TWritten written;
     TLoadedText loaded;
     {
-        TFileStream stream = input.standardStream ? TFileStream(TStandardStream::ssInput)
-                                                  : TFileStream(input.path, TFileMode::fmOpenRead);
+        auto stream = input.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssInput)
+                                           : std::make_unique<TFileStream>(input.path, TFileMode::fmOpenRead);
         // Where the output's name leads to the input now, the text is that
         // file's: the output must still be that file, as it is read.
-        if (!output.standardStream)
-            stream.AlsoNamed(output.path);
-        stream.ReadToEnd(written.text);
-        loaded = stream.Loaded(written.text.view());
+        const bool intoItself = !output.standardStream && stream->AlsoNamed(output.path);
+        loaded = stream->Loaded({});
+        const bool regular = loaded.file.identity != TFileIdentity{};
+        if (!intoItself && options.LineByLine() && (!regular || loaded.file.size >= kStreamedFrom)) {
+            written.input = std::move(stream);
+        } else {
+            stream->ReadToEnd(written.text);
+            loaded = stream->Loaded(written.text.view());
+        }
     }
     const bool backup = !options.backupSuffix.empty() && !output.standardStream && !NamesNonRegularFile(output.path);
     std::optional<TOldOutput> old;
@@ -108,8 +121,17 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
                    old->file == loaded.file.identity ? written.text.view() : old->text.view());
     }
     written.textOfOutput = written.stream->WritesOver(loaded);
+    if (written.input && (written.textOfOutput || written.stream->WritesInPlace())) {
+        // Space is reserved before a file is overwritten in place, for the
+        // whole text; and the output turned out to be the input after all.
+        written.input->ReadToEnd(written.text);
+        written.input.reset();
+    }
     // Written while it is renumbered: the disk is busy meanwhile, not after.
-    RenumberPlaceholders(written.text.view(), *written.stream, options);
+    if (written.input)
+        RenumberPlaceholders(*written.input, *written.stream, options);
+    else
+        RenumberPlaceholders(written.text.view(), *written.stream, options);
     return written;
 }
 

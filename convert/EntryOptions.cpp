@@ -137,7 +137,20 @@ private:
     bool inBody_ = false; // a msgid or msgstr of the entry has been read
 };
 
-// LF for each CR LF of the pass's result, in which a CR only ever begins one.
+} // namespace
+
+void AppendWithoutCrs(std::string_view text, TByteBuffer& out)
+{
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from < end) {
+        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
+        const char* const upTo = cr ? static_cast<const char*>(cr) : end;
+        out.append(from, static_cast<std::size_t>(upTo - from));
+        from = cr ? upTo + 1 : end;
+    }
+}
+
 void DropCrs(TByteBuffer& text)
 {
     char* to = text.data();
@@ -152,8 +165,6 @@ void DropCrs(TByteBuffer& text)
     }
     text.resize(static_cast<std::size_t>(to - text.data()));
 }
-
-} // namespace
 
 void ApplyEntryOptions(std::string_view text, std::string_view converted, const TConversionOptions& options,
                        TByteBuffer& out)

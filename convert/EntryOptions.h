@@ -20,6 +20,11 @@
 void ApplyEntryOptions(std::string_view text, std::string_view converted, const TConversionOptions& options,
                        TByteBuffer& out);
 
+// LF for each CR LF of the pass's result, in which a CR only ever begins
+// one: in place, or appended to `out`.
+void DropCrs(TByteBuffer& text);
+void AppendWithoutCrs(std::string_view text, TByteBuffer& out);
+
 // The whole conversion of `text` with `options`, made in `out`.
 void ConvertWithOptions(std::string_view text, const TConversionOptions& options, TByteBuffer& out);
 

@@ -15,8 +15,8 @@
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/bytescan.h"
 
-void RenumberTextSse2(std::string_view text, TByteBuffer& out, std::size_t piece, TTextPieces* pieces,
-                      TPositionalForms positional);
+std::size_t RenumberTextSse2(std::string_view text, bool last, TRenumberState& state, TByteBuffer& out,
+                             std::size_t piece, TTextPieces* pieces, TPositionalForms positional);
 
 namespace {
 
@@ -46,6 +46,9 @@ constexpr std::size_t kStraight = std::size_t{1} << 16;
 // rest of the block with a break added to each byte, a number of
 // TParameterCounter::kRoom bytes for every two, and what a copy may overrun.
 constexpr std::size_t kShortRun = 256, kBlockRoom = 1024;
+// Short of a text's end, a block is looked at only with this many bytes
+// after it read: a keyword, a '%' and its letter, a CR and its LF.
+constexpr std::size_t kHold = 16;
 static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + ByteScan::kOverrun <= kBlockRoom);
 
 // Hands what `out` holds to `pieces`, and empties it.
@@ -95,8 +98,9 @@ template <class Scan>
 // in room claimed for a block at a time, so that a short run or a number is
 // written without a check.
 template <class Scan>
-[[gnu::always_inline]] inline void RenumberPass(std::string_view text, TByteBuffer& out, std::size_t piece,
-                                                TTextPieces* pieces, TPositionalForms positional)
+[[gnu::always_inline]] inline std::size_t RenumberPass(std::string_view text, bool lastPart, TRenumberState& state,
+                                                       TByteBuffer& out, std::size_t piece, TTextPieces* pieces,
+                                                       TPositionalForms positional)
 {
     using ByteScan::kBlock;
     using TMask = ByteScan::TMask;
@@ -105,9 +109,9 @@ template <class Scan>
     const char* const bytes = text.data();
     const char* const end = bytes + text.size();
     const std::size_t size = text.size();
-    TParameterCounter counter;
-    const char* copied = bytes; // the bytes before it are made
-    TRoom room{nullptr, nullptr};
+    TParameterCounter counter = state.counter;
+    const char* copied = bytes + state.skip; // the bytes before it are made
+    TRoom room = ClaimRoom(out, nullptr, piece, pieces);
     char*& to = room.to;
     // Appends the bytes from `copied` up to `upTo` as they are.
     const auto copyUpTo = [&](const char* upTo) __attribute__((always_inline))
@@ -121,10 +125,42 @@ template <class Scan>
         to += count;
     };
 
-    TMask crBefore = 0;    // the byte before the block is CR
-    TMask pairAtStart = 0; // a line begins at the block's first byte after CR LF
-    char last[kBlock];     // the last, partial block, padded with NUL
+    // Leaves the bytes from `done` on to the next part.
+    const auto stopAt = [&](const char* done, TMask crBefore, TMask pairAtStart) {
+        room = ClaimRoom(out, to, piece, pieces);
+        if (copied < done) {
+            copyUpTo(done);
+            copied = done;
+        }
+        if (done != bytes)
+            state.lineOpen = done[-1] != '\n' && done[-1] != '\r';
+        state.counter = counter;
+        state.crBefore = crBefore != 0;
+        state.pairAtStart = pairAtStart != 0;
+        state.skip = static_cast<std::size_t>(copied - done);
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        return static_cast<std::size_t>(done - bytes);
+    };
+    if (state.inDigits) {
+        // The digits after a '%' that ran on to the last part's end.
+        const char* at = copied;
+        while (at != end && *at >= '0' && *at <= '9')
+            ++at;
+        if (!lastPart && end - at < 2)
+            return stopAt(at, 0, 0);
+        state.inDigits = false;
+        copyUpTo(at);
+        copied = at;
+        if (end - at >= 2 && at[0] == '$' && IsRenumberedLetter(at[1]))
+            copied = at + 2; // "%N" made, without "$s"
+    }
+
+    TMask crBefore = state.crBefore;       // the byte before the block is CR
+    TMask pairAtStart = state.pairAtStart; // a line begins at the block's first byte after CR LF
+    char last[kBlock];                     // the last, partial block, padded with NUL
     for (std::size_t at = 0; at < size; at += kBlock) {
+        if (!lastPart && size - at < kBlock + kHold)
+            return stopAt(bytes + at, crBefore, pairAtStart);
         const char* block = bytes + at;
         if (size - at < kBlock) {
             std::memset(last, 0, kBlock);
@@ -175,6 +211,15 @@ template <class Scan>
                     copied = p + 2;
                 } else if (positional == TPositionalForms::pfNumbered) {
                     // No break, '%' or 'm' event lies inside the form.
+                    if (!lastPart && p[1] >= '1' && p[1] <= '9') {
+                        const char* digits = p + 1;
+                        while (digits != end && *digits >= '0' && *digits <= '9')
+                            ++digits;
+                        if (end - digits < 2) { // decided in the next part
+                            state.inDigits = true;
+                            return stopAt(digits, 0, 0);
+                        }
+                    }
                     if (const std::size_t length = PositionalFormLength(p, end)) {
                         copyUpTo(p + length - 2); // "%N", without "$s"
                         copied = p + length;
@@ -199,13 +244,15 @@ template <class Scan>
     }
     room = ClaimRoom(out, to, piece, pieces);
     copyUpTo(end);
-    if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') {
+    if (size > 0 ? bytes[size - 1] != '\n' && bytes[size - 1] != '\r' : state.lineOpen) {
         *to++ = '\r'; // the last line's break
         *to++ = '\n';
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
     if (pieces)
         Hand(out, *pieces);
+    state = TRenumberState{};
+    return size;
 }
 
 } // namespace

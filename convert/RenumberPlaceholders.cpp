@@ -14,6 +14,16 @@
 
 namespace {
 
+// Pieces of about a megabyte written from one buffer, used again for each;
+// or, written on a thread of their own, from two of half a megabyte, one
+// written while the next piece is made in the other: both, with the thread,
+// in no more memory than the one. (A piece is handed on when its buffer is
+// nearly full, once it has `piece` bytes.)
+constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
+constexpr std::size_t kBehindPiece = kPiece / 4, kBehindCapacity = kPiece / 2;
+// A text this long pays for the thread's start.
+constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
+
 bool ResetsCounter(std::string_view line) { return line.starts_with("msgid") || line.starts_with("msgstr"); }
 
 // Renumbers one line; `percent` is the first '%' at or after the line's
@@ -101,14 +111,6 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
         output.WriteBuffer(made.data(), made.size());
         return;
     }
-    // Written through one buffer of about a megabyte, used again for each
-    // piece; a long text, where a thread pays for its start, through two of
-    // half a megabyte, one written on that thread while the next piece is
-    // made: both, with the thread, in no more memory than the one. (A piece
-    // is handed on when its buffer is nearly full, once it has `piece` bytes.)
-    constexpr std::size_t kPiece = std::size_t{1} << 20, kCapacity = kPiece + kPiece / 4;
-    constexpr std::size_t kBehindPiece = kPiece / 4, kBehindCapacity = kPiece / 2;
-    constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
     if (text.size() >= kWrittenBehind) {
         made.reserve(kBehindCapacity);
         TWriteBehind write(output, kBehindCapacity);
@@ -123,4 +125,41 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
         void Take(std::string_view piece) override { output.WriteBuffer(piece.data(), piece.size()); }
     } write(output);
     RenumberText(text, made, kPiece, &write, positional);
+}
+
+namespace {
+
+// Hands the pieces on with each line ended by LF alone.
+class TLfPieces final : public TTextPieces {
+public:
+    explicit TLfPieces(TTextPieces& next) : next_(next) {}
+    void Take(std::string_view piece) override
+    {
+        AppendWithoutCrs(piece, copy_);
+        next_.TakeMade(copy_);
+    }
+    void TakeMade(TByteBuffer& made) override
+    {
+        DropCrs(made);
+        next_.TakeMade(made);
+    }
+    void Settle() override { next_.Settle(); }
+
+private:
+    TTextPieces& next_;
+    TByteBuffer copy_;
+};
+
+} // namespace
+
+void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options, std::size_t part)
+{
+    TByteBuffer made;
+    made.reserve(kBehindCapacity);
+    TWriteBehind write(output, kBehindCapacity);
+    TLfPieces lf(write);
+    TTextPieces& pieces = options.lineBreaks == TLineBreaks::lbLf ? static_cast<TTextPieces&>(lf) : write;
+    RenumberStream([&input](char* data, std::size_t count) { return input.Read(data, count); }, made, kBehindPiece,
+                   pieces, options.positional, part);
+    write.Finish();
 }

@@ -11,6 +11,7 @@
 
 #include "convert/ConversionOptions.h"
 #include "convert/PositionalForms.h"
+#include "convert/RenumberStream.h"
 
 class TFileStream;
 class TStringList;
@@ -22,3 +23,11 @@ void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPos
 // caller's. Options other than the positional forms are applied to the whole
 // converted text (see EntryOptions.h) before it is written.
 void RenumberPlaceholders(std::string_view text, TFileStream& output, const TConversionOptions& options = {});
+
+// The same for the text `input` reads (opened with fmOpenRead, or standard
+// input), read a part at a time, `part` bytes at most (RenumberStream.h):
+// the output is written while the input is still being read. Only for
+// `output` not written in place, nor over the file `input` reads, and for
+// options that change no entry as a whole (LineByLine).
+void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options,
+                          std::size_t part = kReadPart);

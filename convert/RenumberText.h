@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "platform/rtl/bytebuffer.h"
 
@@ -23,6 +24,9 @@ public:
         Take(made.view());
         made.clear();
     }
+    // Returns once no piece taken straight from a text is still to be
+    // written from there, so that its bytes may be read over.
+    virtual void Settle() {}
 
 protected:
     ~TTextPieces() = default;
@@ -37,3 +41,22 @@ protected:
 // %N$s, %N$d and %N$c become %N as well.
 void RenumberText(std::string_view text, TByteBuffer& out, std::size_t piece = 0, TTextPieces* pieces = nullptr,
                   TPositionalForms positional = TPositionalForms::pfLeft);
+
+// Where a pass over a text given part by part stands between two parts.
+struct TRenumberState {
+    TParameterCounter counter;
+    bool crBefore = false;    // the byte before the next part is CR
+    bool pairAtStart = false; // a line begins the next part, after CR LF
+    bool inDigits = false;    // the digits of a possible %N$s run on into the next part
+    bool lineOpen = false;    // the last byte done ends no line
+    std::size_t skip = 0;     // the next part's first bytes are already made
+};
+
+// RenumberText for one part of a text given in parts, each call's `text`
+// beginning where the last call's done bytes ended: returns how many of its
+// bytes are done; the others must begin the next call's `text`, to which
+// more must be added unless `last`. With `last` (the text's end is in
+// `text`) all are done. A run handed straight to `pieces` lies in `text`.
+std::size_t RenumberTextPart(std::string_view text, bool last, TRenumberState& state, TByteBuffer& out,
+                             std::size_t piece = 0, TTextPieces* pieces = nullptr,
+                             TPositionalForms positional = TPositionalForms::pfLeft);

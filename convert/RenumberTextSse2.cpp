@@ -7,9 +7,9 @@
 #error "RenumberTextSse2.cpp must be compiled for SSE2 (-msse2)"
 #endif
 
-void RenumberTextSse2(std::string_view text, TByteBuffer& out, std::size_t piece, TTextPieces* pieces,
-                      TPositionalForms positional)
+std::size_t RenumberTextSse2(std::string_view text, bool last, TRenumberState& state, TByteBuffer& out,
+                             std::size_t piece, TTextPieces* pieces, TPositionalForms positional)
 {
-    RenumberPass<ByteScan::TSse2>(text, out, piece, pieces, positional);
+    return RenumberPass<ByteScan::TSse2>(text, last, state, out, piece, pieces, positional);
 }
 #endif

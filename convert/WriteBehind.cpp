@@ -69,6 +69,7 @@ void TWriteBehind::Take(std::string_view piece)
         if (error_)
             std::rethrow_exception(error_);
         queue_.push_back(piece);
+        straight_ = true;
     }
     changed_.notify_all();
     WriteHereIfAlone();
@@ -91,4 +92,11 @@ void TWriteBehind::Finish()
 {
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
+}
+
+void TWriteBehind::Settle()
+{
+    std::unique_lock lock(mutex_);
+    if (std::exchange(straight_, false))
+        WaitIdle(lock);
 }

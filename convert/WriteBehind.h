@@ -31,6 +31,8 @@ public:
 
     void Take(std::string_view piece) override;
     void TakeMade(TByteBuffer& made) override;
+    // Waits only where a piece of the text itself was taken since the last.
+    void Settle() override;
     // Waits until everything taken is written.
     void Finish();
 
@@ -47,7 +49,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string_view> queue_;
-    bool busy_ = false; // a piece is being written
+    bool busy_ = false;     // a piece is being written
+    bool straight_ = false; // a piece of the text itself was taken since Settle
     bool stop_ = false;
     std::exception_ptr error_;
     TWorkBeside writer_; // last: started once the rest is ready

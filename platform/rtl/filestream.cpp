@@ -82,13 +82,18 @@ void TFileStream::OpenForReading(const std::string& fileName)
         FailOpen(fileName, error);
 }
 
-void TFileStream::AlsoNamed(const std::string& fileName)
+bool TFileStream::AlsoNamed(const std::string& fileName)
 {
+    if (identity_ == TFileIdentity{})
+        return false;
     const std::string full = ExpandFileName(fileName);
+    if (std::find(names_.begin(), names_.end(), full) != names_.end())
+        return true;
     N::TFacts facts;
-    if (identity_ != TFileIdentity{} && std::find(names_.begin(), names_.end(), full) == names_.end() &&
-        N::DescribeName(fileName, facts) == 0 && facts.identity == identity_)
-        names_.push_back(full);
+    if (N::DescribeName(fileName, facts) != 0 || facts.identity != identity_)
+        return false;
+    names_.push_back(full);
+    return true;
 }
 
 void TFileStream::OpenForWriting(const std::string& fileName)
@@ -182,6 +187,14 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
             return;
         buffer.resize(buffer.size() + done);
     }
+}
+
+std::size_t TFileStream::Read(char* data, std::size_t count)
+{
+    std::size_t done = 0;
+    if (N::Read(handle_, data, count, done) != 0)
+        throw EReadError(SReadError);
+    return done;
 }
 
 bool TFileStream::WritesOver(const TLoadedText& old)

@@ -81,13 +81,17 @@ public:
     // Reading (fmOpenRead): appends everything up to the end of the file.
     // Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
+    // Reading: up to `count` bytes to `data`, how many (0 at the end).
+    // Failures raise EReadError.
+    std::size_t Read(char* data, std::size_t count);
     // `text`, read whole from this stream, tied to its file as it was opened
     // (to none where the stream reads no regular file).
     TLoadedText Loaded(std::string_view text) const { return {State(), text, names_}; }
     // Reading: notes `fileName` among the names of the file read if it leads
     // to that file now (as the name of the file to write, right after the
     // open), so that a stream writing over that text there expects that file.
-    void AlsoNamed(const std::string& fileName);
+    // Whether the name leads to that file.
+    bool AlsoNamed(const std::string& fileName);
 
     // Writing: Reserve claims the space of the new content, so that a full
     // disk fails before anything is written; WriteBuffer writes on from the

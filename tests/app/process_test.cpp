@@ -65,14 +65,18 @@ TEST_F(MainWindowTest, ProcessingAgainRewritesTheOutputFromTheInput)
     EXPECT_EQ(messages.All(), std::vector<TShownMessage>(2, ProcessedOK(TMessagePath::TaskDialog)));
 }
 
-// An input larger than memory: the error box names it, as it names a file it cannot open.
+// An input larger than memory read whole: the error box names it, as it
+// names a file it cannot open.
 TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
 {
     const THugeFile huge;
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
     TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
+    // Written over itself, the input is read whole (another file is
+    // written while it is read, in parts).
     Type(Form1->feInput, huge.Path());
+    Type(Form1->feOutput, huge.Path());
     PressKey(vkReturn);
 
     ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";

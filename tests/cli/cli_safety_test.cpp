@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/huge_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -272,6 +273,8 @@ const FailureCase kFailures[] = {
     {"ReserveInPlace", "fallocate:1:ENOSPC", "in.po", true, "@/in.po: Stream write error."},
     {"InputLock", "flock:1:EIO", "out.po", false, "Cannot open file \"@/in.po\". Input/output error."},
     {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
+    {"ReadOfTheInput", "read:2:EIO", "out.po", false, "@/in.po: Stream read error."},
+    {"ReadOfTheInputWrittenInPlace", "read:2:EIO", "out.po", true, "@/in.po: Stream read error."},
 };
 
 class CliCallFails : public testing::TestWithParam<FailureCase> {};
@@ -298,6 +301,32 @@ TEST_P(CliCallFails, ReportsItAndLeavesEverythingAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliCallFails, testing::ValuesIn(kFailures),
                          [](const auto& info) { return info.param.name; });
+
+// An input far larger than memory is read a part at a time while the output
+// is written: a read that fails after some parts, or a disk that holds only
+// some of the output, leaves the old output and no hidden file.
+TEST(CliHugeInput, FailsPartWayAndLeavesEverythingAsItWas)
+{
+    const THugeFile huge;
+    if (huge.Path().empty())
+        GTEST_SKIP() << "no file system at hand holds a file larger than memory";
+    const std::pair<std::string, std::string> cases[] = {
+        {"read:3:EIO", huge.Path() + ": Stream read error."},
+        {"write:200:ENOSPC", "@/out.po: Stream write error."},
+    };
+    for (const auto& [failure, expected] : cases) {
+        TTempDir dir;
+        WriteFile(dir / "out.po", Fixture("he.po"));
+        const auto before = Snapshot(dir.Path());
+        const TProgramRun run = RunProgram(kProgram, {huge.Path(), "out.po"}, Failing(dir.Path(), failure));
+        std::string message = expected;
+        if (const std::size_t at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, dir.Path());
+        EXPECT_EQ(run.exitCode, 1) << failure;
+        EXPECT_EQ(run.err, "ordinex-convert: " + message + "\n") << failure;
+        EXPECT_TRUE(Snapshot(dir.Path()) == before) << failure << ":\n" << Listing(Snapshot(dir.Path()));
+    }
+}
 
 // In place, where the old text cannot be put back either, it stays in its
 // copy, which the message names.

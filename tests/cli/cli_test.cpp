@@ -193,9 +193,11 @@ TEST(CliConvert, OutOfMemoryNamesTheFile)
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
     TTempDir dir;
+    // Written over itself, the input is read whole (another file is
+    // written while it is read, in parts).
     const std::string line = "ordinex-convert: " + huge.Path() + ": Out of memory.\n";
-    ExpectFailures(dir.Path(), {{{huge.Path(), "out.po"}, line}});
-    EXPECT_FALSE(Exists(dir / "out.po"));
+    ExpectFailures(dir.Path(), {{{huge.Path(), huge.Path()}, line}});
+    EXPECT_TRUE(Snapshot(dir.Path()).empty());
 
     WriteFile(dir / "a.po", Fixture("sq.po"));
     WriteFile(dir / "b.po", Fixture("he.po"));

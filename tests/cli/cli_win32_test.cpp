@@ -121,6 +121,35 @@ TEST(CliConvert, LongPathsAreConverted)
 
 // The manifest compiled into the program: the caller's rights (no
 // virtualised writes), long paths, and UTF-8 as the code page.
+// A file of 4 GiB and a byte, beyond what 32 bits count and what a 32-bit
+// process can hold: read a part at a time, converted to its end and written
+// to the NUL device. Sparse, where the file system leaves holes.
+TEST(CliConvert, FileBeyondFourGibibytesIsConvertedInParts)
+{
+    TTempDir dir;
+    const HANDLE file = CreateFileW(PathOf(dir / "huge.po").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD returned = 0;
+    (void)DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    const auto writeAt = [file](LONGLONG offset, const std::string& bytes) {
+        LARGE_INTEGER at;
+        at.QuadPart = offset;
+        DWORD written = 0;
+        return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+               WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    };
+    constexpr LONGLONG kBytes = (LONGLONG{1} << 32) + 1;
+    const bool made = writeAt(0, "msgid \"%s\"\n") && writeAt(kBytes - 3, "%d\n");
+    CloseHandle(file);
+    if (!made)
+        GTEST_SKIP() << "the file system holds no file of 4 GiB here";
+    const TProgramRun run = RunCommand({"huge.po", "NUL"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+}
+
 TEST(CliProgram, CarriesItsManifest)
 {
     const HMODULE program = LoadLibraryExW(PathOf(kConvertProgram).c_str(), nullptr,

@@ -4,9 +4,10 @@
 // EAGAIN) or, for WHAT "hang", wait there until a signal ends the process;
 // CALL:always:N:WHAT makes that call and every later one fail. CALL is write
 // (write and pwrite, on a file other than standard input, output and error),
-// fsync, rename (rename and renameat2), flock, fallocate, ftruncate, unlink,
-// close (beyond the standard three; a failing close lets the descriptor
-// go all the same, as Linux's does) or pthread_create (which returns the
+// read (on a file other than standard input), fsync, rename (rename and
+// renameat2), flock, fallocate, ftruncate, unlink, close (beyond the
+// standard three; a failing close lets the descriptor go all the same, as
+// Linux's does) or pthread_create (which returns the
 // error, as under a limit on processes, or for WHAT "throw" raises a
 // std::runtime_error "refused\nby the test").
 // ORDINEX_RUN=CALL:N:COMMAND runs COMMAND with /bin/sh, in the program's
@@ -187,6 +188,12 @@ ssize_t pwrite64(int fd, const void* data, size_t count, off64_t offset)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     return WriteFails("write", fd, count) ? -1 : next(fd, data, count, offset);
+}
+
+ssize_t read(int fd, void* data, size_t count)
+{
+    static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    return fd != 0 && FailsNow("read") ? -1 : next(fd, data, count);
 }
 
 int fsync(int fd)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/ConvertTranslationFile.h"
+#include "convert/EntryOptions.h"
 #include "convert/RenumberPlaceholders.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
@@ -107,6 +108,31 @@ TEST(ConvertFile, WritesALargeCatalogueWhole)
         if (secondName) {
             EXPECT_TRUE(ReadFile(dir / "link.po") == expected);
         }
+    }
+}
+
+// A large input, written into another file as it is read, comes out with
+// the options that work line by line as the whole text would: runs without
+// a placeholder longer than the pieces, CR LF inside them, positional forms.
+TEST(ConvertFile, WritesALargeCatalogueWithLineOptionsAsTheWholeTextGives)
+{
+    std::string pairs;
+    while (pairs.size() < (200 << 10))
+        pairs += "\"text\"\r\n";
+    const std::string text = LargeCatalogue(5 << 20) + pairs + "msgstr \"%2$s %1$d %s\"\r" + std::string(5 << 20, 'x') +
+                             "\n%c\r\nmsgid %3$c" + LargeCatalogue(1 << 20) + "%";
+    TConversionOptions lf, numbered, both;
+    lf.lineBreaks = both.lineBreaks = TLineBreaks::lbLf;
+    numbered.positional = both.positional = TPositionalForms::pfNumbered;
+    for (const TConversionOptions& options : {TConversionOptions{}, lf, numbered, both}) {
+        TByteBuffer expected;
+        ConvertWithOptions(text, options, expected);
+        TTempDir dir;
+        WriteFile(dir / "in.po", text);
+        ConvertTranslationFile(TCatalogueFile{dir / "in.po"}, TCatalogueFile{dir / "out.po"}, options);
+        EXPECT_TRUE(ReadFile(dir / "out.po") == expected.view())
+            << "LF: " << (options.lineBreaks == TLineBreaks::lbLf)
+            << ", numbered: " << (options.positional == TPositionalForms::pfNumbered);
     }
 }
 

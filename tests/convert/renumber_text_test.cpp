@@ -3,6 +3,8 @@
 // line-break and placeholder case, each one placed across every boundary of
 // the pass's 64-byte blocks, its pieces and its runs written from the text.
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/RenumberPlaceholders.h"
+#include "convert/RenumberStream.h"
 #include "convert/RenumberText.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/bytescan.h"
@@ -295,6 +298,105 @@ TEST_P(RenumberTextForm, NumbersPositionalFormsAsTheListDoes)
         TByteBuffer out;
         RenumberText(text, out, 0, nullptr, TPositionalForms::pfNumbered);
         EXPECT_EQ(std::string(out.view()), byTheList(text)) << testing::PrintToString(text);
+    }
+}
+
+// Keeps the pieces taken straight from the text as views until settled, as
+// a writer on another thread does: a part read over too early shows.
+struct TViewsUntilSettled final : TTextPieces {
+    std::string text;
+    std::vector<std::string_view> views;
+    void Take(std::string_view piece) override { views.push_back(piece); }
+    void TakeMade(TByteBuffer& made) override
+    {
+        Settle();
+        text.append(made.view());
+        made.clear();
+    }
+    void Settle() override
+    {
+        for (std::string_view view : views)
+            text.append(view);
+        views.clear();
+    }
+};
+
+// `text` converted as read `part` bytes at a time, each read giving at most
+// `given` of them.
+std::string Streamed(std::string_view text, std::size_t part, std::size_t given,
+                     TPositionalForms positional = TPositionalForms::pfLeft)
+{
+    std::size_t at = 0;
+    const TReadText read = [&](char* data, std::size_t count) {
+        const std::size_t n = std::min({count, given, text.size() - at});
+        std::memcpy(data, text.data() + at, n);
+        at += n;
+        return n;
+    };
+    TByteBuffer out;
+    TViewsUntilSettled pieces;
+    RenumberStream(read, out, 64, pieces, positional, part);
+    pieces.Settle();
+    EXPECT_EQ(at, text.size());
+    return pieces.text;
+}
+
+// Read in parts, every case above meets a part's end: a CR there with its LF
+// next, a '%' before its letter, a keyword cut, NUL bytes, a positional form
+// whose digits run over several parts; the result is the one the whole text
+// gives.
+TEST_P(RenumberTextForm, GivesTheSameReadInParts)
+{
+    std::vector<std::string> texts = BoundaryTexts();
+    for (const char* name : {"sq.po", "ja.po"}) {
+        const std::string lf = Fixture(name);
+        std::string crlf, cr;
+        for (char c : lf) {
+            crlf += c == '\n' ? "\r\n" : std::string(1, c);
+            cr += c == '\n' ? '\r' : c;
+        }
+        texts.insert(texts.end(), {lf, crlf, cr});
+    }
+    const std::string digits(300, '7');
+    const std::string forms[] = {"%1$s",
+                                 "%12$d",
+                                 "%3$c",
+                                 "%1$5d",
+                                 "%%2$s",
+                                 "%1$",
+                                 "%1$\ns",
+                                 "%" + digits + "$s",
+                                 "%" + digits + "x",
+                                 "%" + digits + "$",
+                                 "%" + digits,
+                                 "%1" + digits + "$c%s"};
+    for (const std::string& form : forms) {
+        for (std::size_t back = 0; back <= form.size() + 1 && back <= 100; ++back) {
+            const std::string text = "msgid \"%s\"\n" + std::string(150 - back, 'x') + form;
+            texts.push_back(text);
+            texts.push_back(text + " %s\r\nmsgstr %2$d\n");
+        }
+    }
+    texts.push_back("");
+    texts.push_back("a");
+    texts.push_back("\r");
+    texts.push_back("%");
+    texts.push_back(std::string(200000, 'y') + "%s\r\n" + std::string(70000, 'z') + "\r"); // handed straight
+    for (const auto& [part, given] : {std::pair<std::size_t, std::size_t>{1, 1},
+                                      {7, 7},
+                                      {64, 64},
+                                      {64, 5},
+                                      {4096, 4096},
+                                      {1 << 20, 1 << 20},
+                                      {1 << 20, 100000}}) {
+        for (const std::string& text : texts) {
+            ASSERT_TRUE(Streamed(text, part, given) == Whole(text))
+                << "parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
+            TByteBuffer numbered;
+            RenumberText(text, numbered, 0, nullptr, TPositionalForms::pfNumbered);
+            ASSERT_TRUE(Streamed(text, part, given, TPositionalForms::pfNumbered) == numbered.view())
+                << "numbered, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
+        }
     }
 }
 
