@@ -200,8 +200,8 @@ TEST_P(CliKilledWithBackup, LeavesTheOldTextUnderOneOfTheTwoNames)
     for (int i = 0; i < kKills; ++i) {
         reset();
         const pid_t child = StartProgram(kProgram, args, options);
-        // Up to a little after the run's whole time, which varies.
-        std::this_thread::sleep_for(whole * i * 5 / (4 * kKills));
+        // Up to twice the run's whole time, which varies with the machine's load.
+        std::this_thread::sleep_for(whole * i * 2 / kKills);
         kill(child, SIGKILL);
         WaitForProgram(child);
 

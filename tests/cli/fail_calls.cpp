@@ -32,6 +32,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "tests/cli/call_settings.h"
+
 namespace {
 
 constexpr int kThrow = -1; // the call raises an exception instead
@@ -53,19 +55,11 @@ TPlan& Plan()
         const char* text = std::getenv("ORDINEX_FAIL");
         if (!text)
             return p;
-        const std::string setting = text;
-        const std::size_t first = setting.find(':'), second = setting.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos)
-            return p;
-        p.call = setting.substr(0, first);
-        std::string when = setting.substr(first + 1, second - first - 1), what = setting.substr(second + 1);
-        if (when == "always") {
-            p.always = true;
-            const std::size_t third = what.find(':');
-            when = what.substr(0, third);
-            what = third == std::string::npos ? "" : what.substr(third + 1);
-        }
-        p.when = std::atol(when.c_str());
+        const TCallSetting setting = ParseCallSetting(text, true);
+        p.call = setting.call;
+        p.when = setting.when;
+        p.always = setting.always;
+        const std::string& what = setting.what;
         p.error = what == "ENOSPC"       ? ENOSPC
                   : what == "EIO"        ? EIO
                   : what == "EINTR"      ? EINTR
@@ -90,13 +84,10 @@ const TRun& Run()
     static const TRun run = [] {
         TRun r;
         const char* text = std::getenv("ORDINEX_RUN");
-        const std::string setting = text ? text : "";
-        const std::size_t first = setting.find(':'), second = setting.find(':', first + 1);
-        if (second == std::string::npos)
-            return r;
-        r.call = setting.substr(0, first);
-        r.when = std::atol(setting.substr(first + 1, second - first - 1).c_str());
-        r.command = setting.substr(second + 1);
+        const TCallSetting setting = ParseCallSetting(text ? text : "", false);
+        r.call = setting.call;
+        r.when = setting.when;
+        r.command = setting.what;
         return r;
     }();
     return run;

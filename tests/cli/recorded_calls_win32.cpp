@@ -42,6 +42,8 @@
 #include <mutex>
 #include <string>
 
+#include "tests/cli/call_settings.h"
+
 namespace {
 
 std::wstring Setting(const wchar_t* name)
@@ -49,6 +51,16 @@ std::wstring Setting(const wchar_t* name)
     wchar_t value[1024];
     const DWORD length = GetEnvironmentVariableW(name, value, 1024);
     return length > 0 && length < 1024 ? std::wstring(value, length) : std::wstring();
+}
+
+std::wstring Wide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+    return result;
 }
 
 std::string Utf8(const std::wstring& text)
@@ -86,19 +98,11 @@ const TPlan& Plan()
 {
     static const TPlan plan = [] {
         TPlan p;
-        const std::string setting = Utf8(Setting(L"ORDINEX_FAIL"));
-        const std::size_t first = setting.find(':'), second = setting.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos)
-            return p;
-        p.call = setting.substr(0, first);
-        std::string when = setting.substr(first + 1, second - first - 1), what = setting.substr(second + 1);
-        if (when == "always") {
-            p.always = true;
-            const std::size_t third = what.find(':');
-            when = what.substr(0, third);
-            what = third == std::string::npos ? "" : what.substr(third + 1);
-        }
-        p.when = std::atol(when.c_str());
+        const TCallSetting setting = ParseCallSetting(Utf8(Setting(L"ORDINEX_FAIL")), true);
+        p.call = setting.call;
+        p.when = setting.when;
+        p.always = setting.always;
+        const std::string& what = setting.what;
         p.error = ErrorNamed(what);
         return p;
     }();
@@ -115,16 +119,13 @@ const TRun& Run()
 {
     static const TRun run = [] {
         TRun r;
-        const std::wstring setting = Setting(L"ORDINEX_RUN");
-        const std::size_t first = setting.find(L':'), second = setting.find(L':', first + 1);
-        if (first == std::wstring::npos || second == std::wstring::npos)
-            return r;
-        const std::wstring action = setting.substr(second + 1);
+        const TCallSetting setting = ParseCallSetting(Utf8(Setting(L"ORDINEX_RUN")), false);
+        const std::wstring action = Wide(setting.what);
         const std::size_t space = action.find(L' ', 5);
-        if (!action.starts_with(L"move ") || space == std::wstring::npos)
+        if (setting.call.empty() || !action.starts_with(L"move ") || space == std::wstring::npos)
             return r;
-        r.call = Utf8(setting.substr(0, first));
-        r.when = std::wcstol(setting.substr(first + 1, second - first - 1).c_str(), nullptr, 10);
+        r.call = setting.call;
+        r.when = setting.when;
         r.from = action.substr(5, space - 5);
         r.to = action.substr(space + 1);
         return r;
