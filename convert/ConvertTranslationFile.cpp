@@ -97,7 +97,7 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         const bool intoItself = !output.standardStream && stream->AlsoNamed(output.path);
         loaded = stream->Loaded({});
         const bool regular = loaded.file.identity != TFileIdentity{};
-        if (!intoItself && options.LineByLine() && (!regular || loaded.file.size >= kStreamedFrom)) {
+        if (!intoItself && (!regular || loaded.file.size >= kStreamedFrom)) {
             written.input = std::move(stream);
         } else {
             stream->ReadToEnd(written.text);

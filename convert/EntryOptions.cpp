@@ -91,6 +91,36 @@ std::string WithQtFlags(std::string_view line)
     return result;
 }
 
+// Where the entries begin, told a line at a time.
+class TEntryBounds {
+public:
+    // Whether `line`, the one after those told before, begins the next entry.
+    bool BeginsNext(std::string_view line)
+    {
+        const TLineKind kind = KindOf(line);
+        const bool starts = kind == TLineKind::lkComment || kind == TLineKind::lkContext || kind == TLineKind::lkMsgid;
+        const bool next = inBody_ && starts;
+        inBody_ = (inBody_ && !next) || kind == TLineKind::lkMsgid || kind == TLineKind::lkBody;
+        return next;
+    }
+
+private:
+    bool inBody_ = false; // a msgid or msgstr of the entry has been read
+};
+
+// A line of a text as the string list finds its breaks (CR LF, CR alone, LF
+// alone): its end without the break, and where the next one begins.
+struct TLineEnd {
+    std::size_t end, next;
+};
+TLineEnd LineEndAt(std::string_view text, std::size_t at)
+{
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        return {text.size(), text.size()};
+    return {end, text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1};
+}
+
 class TEntryWriter {
 public:
     TEntryWriter(const TConversionOptions& options, TByteBuffer& out)
@@ -99,13 +129,8 @@ public:
 
     void Line(TLinePair line)
     {
-        const TLineKind kind = KindOf(line.text);
-        const bool starts = kind == TLineKind::lkComment || kind == TLineKind::lkContext || kind == TLineKind::lkMsgid;
-        if (inBody_ && starts) { // the next entry's first line
+        if (bounds_.BeginsNext(line.text))
             Finish();
-            inBody_ = false;
-        }
-        inBody_ = inBody_ || kind == TLineKind::lkMsgid || kind == TLineKind::lkBody;
         entry_.push_back(line);
     }
 
@@ -134,7 +159,7 @@ private:
     TByteBuffer& out_;
     const std::string_view lineBreak_;
     std::vector<TLinePair> entry_;
-    bool inBody_ = false; // a msgid or msgstr of the entry has been read
+    TEntryBounds bounds_;
 };
 
 } // namespace
@@ -172,13 +197,7 @@ void ApplyEntryOptions(std::string_view text, std::string_view converted, const 
     TEntryWriter writer(options, out);
     std::size_t at = 0, convertedAt = 0;
     while (at < text.size()) {
-        // Breaks as the string list finds them: CR LF, CR alone, LF alone.
-        std::size_t end = text.find_first_of("\r\n", at);
-        std::size_t next = end == std::string_view::npos                                         ? text.size()
-                           : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                                 : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
+        const auto [end, next] = LineEndAt(text, at);
         const std::size_t convertedEnd = converted.find('\r', convertedAt);
         writer.Line({text.substr(at, end - at), converted.substr(convertedAt, convertedEnd - convertedAt)});
         at = next;
@@ -210,12 +229,8 @@ TChangedLines ChangedLines(std::string_view text, const TConversionOptions& opti
     TChangedLines changed;
     std::size_t at = 0, convertedAt = 0;
     for (std::size_t line = 1; at < text.size(); ++line) {
-        // Each line with its break: the text's as the string list finds
-        // them, the result's ending in LF.
-        std::size_t end = text.find_first_of("\r\n", at);
-        end = end == std::string_view::npos                                         ? text.size()
-              : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                    : end + 1;
+        // Each line with its break, the result's ending in LF.
+        const std::size_t end = LineEndAt(text, at).next;
         const std::size_t convertedEnd = converted.find('\n', convertedAt) + 1;
         if (text.substr(at, end - at) != converted.substr(convertedAt, convertedEnd - convertedAt)) {
             ++changed.count;
@@ -225,4 +240,139 @@ TChangedLines ChangedLines(std::string_view text, const TConversionOptions& opti
         convertedAt = convertedEnd;
     }
     return changed;
+}
+
+namespace {
+
+// Hands the pieces on with each line ended by LF alone.
+class TLfPieces final : public TTextPieces {
+public:
+    explicit TLfPieces(TTextPieces& next) : next_(next) {}
+    void Take(std::string_view piece) override
+    {
+        AppendWithoutCrs(piece, copy_);
+        next_.TakeMade(copy_);
+    }
+    void TakeMade(TByteBuffer& made) override
+    {
+        DropCrs(made);
+        next_.TakeMade(made);
+    }
+    void Settle() override { next_.Settle(); }
+
+private:
+    TTextPieces& next_;
+    TByteBuffer copy_;
+};
+
+// Drops the first `count` bytes of `buffer` once they are at least as many
+// as those left, so that each byte is moved about once.
+void DropFront(TByteBuffer& buffer, std::size_t& count)
+{
+    if (count == 0 || count < buffer.size() - count)
+        return;
+    std::memmove(buffer.data(), buffer.data() + count, buffer.size() - count);
+    buffer.resize(buffer.size() - count);
+    count = 0;
+}
+
+// The entry options on a text converted piece by piece. The text's bytes are
+// told as read, ahead of their conversion; both are kept from the first line
+// of the entry not yet written, which is written whole once the next one
+// begins (or the text ends), as ApplyEntryOptions writes it.
+class TEntryPieces final : public TTextPieces {
+public:
+    TEntryPieces(const TConversionOptions& options, TTextPieces& next, std::size_t piece)
+        : options_(options), next_(next), piece_(piece)
+    {}
+
+    void Read(std::string_view bytes)
+    {
+        Forget(text_, textBegin_, textAt_);
+        text_.append(bytes);
+    }
+    void Take(std::string_view piece) override
+    {
+        Forget(converted_, convertedBegin_, convertedAt_);
+        converted_.append(piece);
+        PairLines();
+    }
+    void Settle() override { next_.Settle(); }
+
+    // After the last piece.
+    void Finish()
+    {
+        WriteEntry();
+        if (!out_.empty())
+            next_.TakeMade(out_);
+    }
+
+private:
+    // Drops the bytes before `begin` where that pays, `at` moved along.
+    static void Forget(TByteBuffer& buffer, std::size_t& begin, std::size_t& at)
+    {
+        const std::size_t dropped = begin;
+        DropFront(buffer, begin);
+        at -= dropped - begin;
+    }
+
+    // Pairs each converted line (ended by CR LF) with the line it was made
+    // from: the pass has read past that line's break, or to the text's end.
+    void PairLines()
+    {
+        for (;;) {
+            const std::string_view converted = converted_.view();
+            const std::size_t convertedEnd = converted.find('\r', convertedAt_);
+            if (convertedEnd == std::string_view::npos || convertedEnd + 1 == converted.size())
+                return;
+            const std::string_view text = text_.view();
+            const auto [end, next] = LineEndAt(text, textAt_);
+            if (bounds_.BeginsNext(text.substr(textAt_, end - textAt_)))
+                WriteEntry();
+            textAt_ = next;
+            convertedAt_ = convertedEnd + 2;
+        }
+    }
+
+    void WriteEntry()
+    {
+        if (textAt_ == textBegin_)
+            return;
+        ApplyEntryOptions(text_.view().substr(textBegin_, textAt_ - textBegin_),
+                          converted_.view().substr(convertedBegin_, convertedAt_ - convertedBegin_), options_, out_);
+        textBegin_ = textAt_;
+        convertedBegin_ = convertedAt_;
+        if (out_.size() >= piece_)
+            next_.TakeMade(out_);
+    }
+
+    const TConversionOptions& options_;
+    TTextPieces& next_;
+    const std::size_t piece_;
+    TByteBuffer text_, converted_, out_;
+    // The entry not yet written begins at *Begin_; the next line to pair at *At_.
+    std::size_t textBegin_ = 0, textAt_ = 0, convertedBegin_ = 0, convertedAt_ = 0;
+    TEntryBounds bounds_;
+};
+
+} // namespace
+
+void ConvertStream(const TReadText& read, const TConversionOptions& options, TByteBuffer& made, std::size_t piece,
+                   TTextPieces& pieces, std::size_t part)
+{
+    if (options.LineByLine()) {
+        TLfPieces lf(pieces);
+        RenumberStream(read, made, piece,
+                       options.lineBreaks == TLineBreaks::lbLf ? static_cast<TTextPieces&>(lf) : pieces,
+                       options.positional, part);
+        return;
+    }
+    TEntryPieces entries(options, pieces, piece);
+    const TReadText readAndTell = [&](char* data, std::size_t count) {
+        const std::size_t got = read(data, count);
+        entries.Read({data, got});
+        return got;
+    };
+    RenumberStream(readAndTell, made, piece, entries, options.positional, part);
+    entries.Finish();
 }

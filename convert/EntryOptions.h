@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/ConversionOptions.h"
+#include "convert/RenumberStream.h"
 #include "platform/rtl/bytebuffer.h"
 
 // `converted` is RenumberText's result for `text` (a line of it for each line
@@ -27,6 +28,14 @@ void AppendWithoutCrs(std::string_view text, TByteBuffer& out);
 
 // The whole conversion of `text` with `options`, made in `out`.
 void ConvertWithOptions(std::string_view text, const TConversionOptions& options, TByteBuffer& out);
+
+// The same for the text `read` gives, read `part` bytes at a time (as
+// RenumberStream reads it, `made` its buffer for the pass's pieces of about
+// `piece` bytes) and handed to `pieces` while it is read, settled as
+// RenumberStream settles them. Beyond the part, it holds the largest entry
+// in memory, where the options judge entries whole.
+void ConvertStream(const TReadText& read, const TConversionOptions& options, TByteBuffer& made, std::size_t piece,
+                   TTextPieces& pieces, std::size_t part = kReadPart);
 
 // How many lines converting `text` with `options` would change (their text
 // or their break), and the first of them, from 1 (0 where none would).

@@ -127,39 +127,12 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
     RenumberText(text, made, kPiece, &write, positional);
 }
 
-namespace {
-
-// Hands the pieces on with each line ended by LF alone.
-class TLfPieces final : public TTextPieces {
-public:
-    explicit TLfPieces(TTextPieces& next) : next_(next) {}
-    void Take(std::string_view piece) override
-    {
-        AppendWithoutCrs(piece, copy_);
-        next_.TakeMade(copy_);
-    }
-    void TakeMade(TByteBuffer& made) override
-    {
-        DropCrs(made);
-        next_.TakeMade(made);
-    }
-    void Settle() override { next_.Settle(); }
-
-private:
-    TTextPieces& next_;
-    TByteBuffer copy_;
-};
-
-} // namespace
-
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options, std::size_t part)
 {
     TByteBuffer made;
     made.reserve(kBehindCapacity);
     TWriteBehind write(output, kBehindCapacity);
-    TLfPieces lf(write);
-    TTextPieces& pieces = options.lineBreaks == TLineBreaks::lbLf ? static_cast<TTextPieces&>(lf) : write;
-    RenumberStream([&input](char* data, std::size_t count) { return input.Read(data, count); }, made, kBehindPiece,
-                   pieces, options.positional, part);
+    ConvertStream([&input](char* data, std::size_t count) { return input.Read(data, count); }, options, made,
+                  kBehindPiece, write, part);
     write.Finish();
 }

@@ -112,19 +112,25 @@ TEST(ConvertFile, WritesALargeCatalogueWhole)
 }
 
 // A large input, written into another file as it is read, comes out with
-// the options that work line by line as the whole text would: runs without
-// a placeholder longer than the pieces, CR LF inside them, positional forms.
-TEST(ConvertFile, WritesALargeCatalogueWithLineOptionsAsTheWholeTextGives)
+// every option as the whole text would: runs without a placeholder longer
+// than the pieces, CR LF inside them, positional forms, kept no-c-format
+// entries (one longer than a part) and renamed flags.
+TEST(ConvertFile, WritesALargeCatalogueWithOptionsAsTheWholeTextGives)
 {
     std::string pairs;
     while (pairs.size() < (200 << 10))
         pairs += "\"text\"\r\n";
     const std::string text = LargeCatalogue(5 << 20) + pairs + "msgstr \"%2$s %1$d %s\"\r" + std::string(5 << 20, 'x') +
-                             "\n%c\r\nmsgid %3$c" + LargeCatalogue(1 << 20) + "%";
+                             "\n%c\r\n#, no-c-format\nmsgid %3$c %s" + pairs + "\"%s\"" + std::string(5 << 20, 'x') +
+                             "\n#, c-format\nmsgid %s\n" + LargeCatalogue(1 << 20) + "%";
     TConversionOptions lf, numbered, both;
     lf.lineBreaks = both.lineBreaks = TLineBreaks::lbLf;
     numbered.positional = both.positional = TPositionalForms::pfNumbered;
-    for (const TConversionOptions& options : {TConversionOptions{}, lf, numbered, both}) {
+    TConversionOptions kept = both, flagged = numbered, keptAndFlagged;
+    kept.keepNoCFormat = keptAndFlagged.keepNoCFormat = true;
+    flagged.formatFlags = keptAndFlagged.formatFlags = true;
+    for (const TConversionOptions& options :
+         {TConversionOptions{}, lf, numbered, both, kept, flagged, keptAndFlagged}) {
         TByteBuffer expected;
         ConvertWithOptions(text, options, expected);
         TTempDir dir;
@@ -132,7 +138,8 @@ TEST(ConvertFile, WritesALargeCatalogueWithLineOptionsAsTheWholeTextGives)
         ConvertTranslationFile(TCatalogueFile{dir / "in.po"}, TCatalogueFile{dir / "out.po"}, options);
         EXPECT_TRUE(ReadFile(dir / "out.po") == expected.view())
             << "LF: " << (options.lineBreaks == TLineBreaks::lbLf)
-            << ", numbered: " << (options.positional == TPositionalForms::pfNumbered);
+            << ", numbered: " << (options.positional == TPositionalForms::pfNumbered)
+            << ", keep: " << options.keepNoCFormat << ", flags: " << options.formatFlags;
     }
 }
 

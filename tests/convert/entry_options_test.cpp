@@ -1,13 +1,17 @@
 // The conversion's options on whole entries: which lines make an entry, the
-// kept no-c-format entries, the renamed flags, the line breaks written, and
-// the lines a conversion would change.
+// kept no-c-format entries, the renamed flags, the line breaks written, the
+// lines a conversion would change, and the same options on a text read in
+// parts.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "convert/EntryOptions.h"
 #include "platform/rtl/bytebuffer.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -113,6 +117,92 @@ TEST(EntryOptionsAlone, ChangedLinesCountsTextAndBreaks)
         const TChangedLines changed = ChangedLines(c.text, c.options);
         EXPECT_EQ(changed.count, c.count) << c.text;
         EXPECT_EQ(changed.first, c.first) << c.text;
+    }
+}
+
+// `text` converted with `options` as read `part` bytes at a time, each read
+// giving at most `given` of them; the pieces handed on are small, so that
+// they are handed on often.
+std::string Streamed(std::string_view text, const TConversionOptions& options, std::size_t part, std::size_t given)
+{
+    std::size_t at = 0;
+    const TReadText read = TextReader(text, at, given);
+    struct TCollect final : TTextPieces {
+        std::string text;
+        void Take(std::string_view piece) override { text.append(piece); }
+    } pieces;
+    TByteBuffer made;
+    ConvertStream(read, options, made, 64, pieces, part);
+    EXPECT_EQ(at, text.size());
+    return pieces.text;
+}
+
+std::string WithBreaks(const std::string& lf, const char* lineBreak)
+{
+    std::string text;
+    for (char c : lf)
+        text += c == '\n' ? std::string(lineBreak) : std::string(1, c);
+    return text;
+}
+
+// Read in parts, the entries come out as the whole text gives them: a part
+// ends inside a flags line, between an entry's CR and LF, inside a kept
+// entry whose placeholders the counter still counts, and an entry longer
+// than a part (or than the pieces handed on) is held whole.
+TEST(EntryOptionsStreamed, GiveWhatTheWholeTextGives)
+{
+    using namespace std::string_literals;
+    std::vector<std::string> texts;
+    for (const char* name : {"sq.po", "he.po", "ja.po"}) {
+        // Every other c-format entry marked no-c-format, the counter
+        // running through the kept ones.
+        std::string lf = Fixture(name);
+        bool mark = false;
+        for (std::size_t at = lf.find(", c-format"); at != std::string::npos; at = lf.find(", c-format", at + 3)) {
+            if ((mark = !mark))
+                lf.replace(at, 10, ", no-c-format");
+        }
+        for (const char* lineBreak : {"\n", "\r\n", "\r"})
+            texts.push_back(WithBreaks(lf, lineBreak));
+    }
+    for (const EntryCase& c : kEntries)
+        texts.push_back(c.text);
+    std::string longBody = "#, c-format\nmsgid \"%s\"\nmsgstr \"\"\n";
+    while (longBody.size() < 300000)
+        longBody += "\"%s %d %1$s\"\r\n";
+    const std::string longRun(200000, 'y'); // handed on straight by the pass
+    texts.insert(texts.end(), {"a", "\r", "%", "#", "#, no-c-format", "#, no-c-format\r", "msgid \"%s\"\r\r\n\n\r",
+                               "msgstr \"%s\0%s\"\n#, no-c-format\nmsgid \"\0%s\"\n"s,
+                               longBody + "#, no-c-format\n" + longBody + "#~ msgid \"%s\"\n" + longBody,
+                               "#, no-c-format\nmsgid \"" + longRun + "%s\"\r\n#, c-format\nmsgid \"" + longRun +
+                                   "%s\"\r\n" + longRun});
+    std::vector<TConversionOptions> optionSets;
+    for (const TLineBreaks lineBreaks : {TLineBreaks::lbCrLf, TLineBreaks::lbLf})
+        for (const TPositionalForms positional : {TPositionalForms::pfLeft, TPositionalForms::pfNumbered})
+            for (const auto& [keep, flags] : {std::pair{true, false}, {false, true}, {true, true}}) {
+                TConversionOptions& options = optionSets.emplace_back();
+                options.positional = positional;
+                options.lineBreaks = lineBreaks;
+                options.keepNoCFormat = keep;
+                options.formatFlags = flags;
+            }
+    for (const TConversionOptions& options : optionSets) {
+        for (const std::string& text : texts) {
+            TByteBuffer whole;
+            ConvertWithOptions(text, options, whole);
+            for (const auto& [part, given] : {std::pair<std::size_t, std::size_t>{1, 1},
+                                              {7, 7},
+                                              {64, 64},
+                                              {64, 5},
+                                              {kReadPart, kReadPart},
+                                              {kReadPart, 100000}}) {
+                ASSERT_TRUE(Streamed(text, options, part, given) == whole.view())
+                    << "parts of " << part << " (reads of " << given << "), keep " << options.keepNoCFormat
+                    << ", flags " << options.formatFlags << ", LF " << (options.lineBreaks == TLineBreaks::lbLf)
+                    << ", numbered " << (options.positional == TPositionalForms::pfNumbered) << ": "
+                    << testing::PrintToString(text.substr(0, 300));
+            }
+        }
     }
 }
 

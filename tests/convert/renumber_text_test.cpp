@@ -327,12 +327,7 @@ std::string Streamed(std::string_view text, std::size_t part, std::size_t given,
                      TPositionalForms positional = TPositionalForms::pfLeft)
 {
     std::size_t at = 0;
-    const TReadText read = [&](char* data, std::size_t count) {
-        const std::size_t n = std::min({count, given, text.size() - at});
-        std::memcpy(data, text.data() + at, n);
-        at += n;
-        return n;
-    };
+    const TReadText read = TextReader(text, at, given);
     TByteBuffer out;
     TViewsUntilSettled pieces;
     RenumberStream(read, out, 64, pieces, positional, part);

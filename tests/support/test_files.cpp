@@ -1,5 +1,7 @@
 #include "tests/support/test_files.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -67,6 +69,17 @@ void AddBelow(const std::string& folder, const std::string& prefix, std::map<std
 }
 
 } // namespace
+
+std::function<std::size_t(char* data, std::size_t count)> TextReader(std::string_view text, std::size_t& at,
+                                                                     std::size_t given)
+{
+    return [text, &at, given](char* data, std::size_t count) {
+        const std::size_t n = std::min({count, given, text.size() - at});
+        std::memcpy(data, text.data() + at, n);
+        at += n;
+        return n;
+    };
+}
 
 std::string LargeCatalogueConverted(std::size_t bytes)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,10 @@ bool Exists(const std::string& path); // the name itself, a dangling link includ
 std::string Fixture(const std::string& name);
 // The fixture catalogues one after another, repeated to at least `bytes` bytes.
 std::string LargeCatalogue(std::size_t bytes);
+// Reads `text` as a stream's Read does, giving at most `given` bytes a call;
+// `at` counts the bytes given.
+std::function<std::size_t(char* data, std::size_t count)> TextReader(std::string_view text, std::size_t& at,
+                                                                     std::size_t given);
 // What LargeCatalogue(bytes) converts to: the fixtures' expected conversions
 // one after another as often (each fixture begins with lines that hold no
 // placeholder, so that its numbers start afresh as they do alone).
