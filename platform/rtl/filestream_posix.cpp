@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/rtl/syserror.h"
@@ -24,6 +25,11 @@ namespace NativeFile {
 namespace {
 
 int Fd(THandle handle) { return static_cast<int>(handle); }
+
+TFileIdentity IdentityOf(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
 
 // The file a symbolic link points to, read against the link's folder; empty
 // if path is no link.
@@ -40,9 +46,10 @@ std::string LinkTarget(const std::string& path)
     return target;
 }
 
-// The name of the file open as fd that `path` reaches: `path` with the links
-// of its last part followed, if that name still holds the file; else empty.
-std::string OwnName(std::string path, int fd)
+// The name of the file `identity` (one open) that `path` reaches: `path`
+// with the links of its last part followed, if that name still holds the
+// file; else empty.
+std::string OwnName(std::string path, const TFileIdentity& identity)
 {
     for (int hop = 0; hop < 40; ++hop) {
         std::string target = LinkTarget(path);
@@ -50,9 +57,8 @@ std::string OwnName(std::string path, int fd)
             break;
         path = std::move(target);
     }
-    struct stat named, open;
-    if (lstat(path.c_str(), &named) != 0 || fstat(fd, &open) != 0 || named.st_dev != open.st_dev ||
-        named.st_ino != open.st_ino)
+    struct stat named;
+    if (lstat(path.c_str(), &named) != 0 || IdentityOf(named) != identity)
         return {};
     return path;
 }
@@ -95,11 +101,6 @@ template <class WriteCall> int WriteAll(std::string_view data, WriteCall&& write
     return 0;
 }
 
-TFileIdentity IdentityOf(const struct stat& status)
-{
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
 std::uint64_t ChangedOf(const struct stat& status)
 {
     return static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1000000000u +
@@ -109,6 +110,21 @@ std::uint64_t ChangedOf(const struct stat& status)
 TFileState StateOf(const struct stat& status)
 {
     return {IdentityOf(status), static_cast<std::uint64_t>(status.st_size), ChangedOf(status)};
+}
+
+// The fields of `extended` that FactsOf reads, as fstat gives them.
+struct stat StatusOf(const struct statx& extended)
+{
+    struct stat status {};
+    status.st_dev = makedev(extended.stx_dev_major, extended.stx_dev_minor);
+    status.st_ino = extended.stx_ino;
+    status.st_mode = extended.stx_mode;
+    status.st_nlink = extended.stx_nlink;
+    status.st_uid = extended.stx_uid;
+    status.st_gid = extended.stx_gid;
+    status.st_size = static_cast<off_t>(extended.stx_size);
+    status.st_ctim = {static_cast<time_t>(extended.stx_ctime.tv_sec), static_cast<long>(extended.stx_ctime.tv_nsec)};
+    return status;
 }
 
 bool InGroup(gid_t group)
@@ -140,12 +156,6 @@ TFacts FactsOf(const struct stat& status)
     facts.permissionsKept = PermissionsKept(status);
     facts.identity = IdentityOf(status);
     return facts;
-}
-
-bool SameFile(int fd, const std::string& path)
-{
-    struct stat named, open;
-    return stat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && IdentityOf(named) == IdentityOf(open);
 }
 
 // The first `keep` bytes of `name`, not cut inside a UTF-8 sequence.
@@ -264,10 +274,17 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
             // A regular file for reading too, where it may be read: its old
             // text can then be kept, and a reservation needs no write-only
             // emulation.
+            // What a descriptor is open on never changes: it is asked once.
             struct stat status;
-            if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            if (fstat(fd, &status) != 0) {
+                const int error = errno;
+                close(fd);
+                return error;
+            }
+            if (S_ISREG(status.st_mode)) {
                 const int both = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-                if (both >= 0 && SameFile(both, path) && SameFile(fd, path)) {
+                struct stat reopened;
+                if (both >= 0 && fstat(both, &reopened) == 0 && IdentityOf(reopened) == IdentityOf(status)) {
                     close(fd);
                     fd = both;
                 } else if (both >= 0) {
@@ -275,7 +292,7 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
                 }
             }
             handle = fd;
-            path = OwnName(path, fd);
+            path = OwnName(path, IdentityOf(status));
             return 0;
         }
         if (errno != ENOENT)
@@ -290,14 +307,20 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
 
 int Describe(THandle handle, TFacts& facts)
 {
+    // One call tells the facts and whether a file is mounted over the name;
+    // a file system that leaves facts out of it is asked the old way.
+    struct statx extended;
+    if (statx(Fd(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS, &extended) == 0 &&
+        (extended.stx_mask & STATX_BASIC_STATS) == STATX_BASIC_STATS) {
+        facts = FactsOf(StatusOf(extended));
+        if ((extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+            facts.mountRoot = (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+        return 0;
+    }
     struct stat status;
     if (fstat(Fd(handle), &status) != 0)
         return errno;
     facts = FactsOf(status);
-    struct statx extended;
-    if (statx(Fd(handle), "", AT_EMPTY_PATH, STATX_BASIC_STATS, &extended) == 0 &&
-        (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
-        facts.mountRoot = (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     return 0;
 }
 

@@ -15,14 +15,22 @@ bool IsSymbolicLink(const std::string& path)
     return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string joined;
+    for (const std::string& p : parts)
+        joined += '/' + p;
+    return joined;
+}
+
 // Folds "." and "..", and merges repeated separators, in an absolute path. A
 // ".." after a symbolic link stays: the link's own parent is not the one the
-// system goes to.
+// system goes to. Only a part that a ".." follows is looked at on the disk:
+// most names have none, and cost no system call.
 std::string Fold(const std::string& path)
 {
     std::vector<std::string> parts;
     std::vector<bool> foldable; // parts[i] may be taken away by a ".."
-    std::string sofar;
     for (std::size_t at = 0; at <= path.size();) {
         std::size_t end = path.find('/', at);
         if (end == std::string::npos)
@@ -34,22 +42,16 @@ std::string Fold(const std::string& path)
         if (part == "..") {
             if (parts.empty())
                 continue; // "/.." is "/"
-            if (foldable.back()) {
+            if (foldable.back() && !IsSymbolicLink(Joined(parts))) {
                 parts.pop_back();
                 foldable.pop_back();
                 continue;
             }
         }
-        std::string joined;
-        for (const std::string& p : parts)
-            joined += '/' + p;
-        joined += '/' + part;
         parts.push_back(part);
-        foldable.push_back(part != ".." && !IsSymbolicLink(joined));
+        foldable.push_back(part != "..");
     }
-    std::string result;
-    for (const std::string& p : parts)
-        result += '/' + p;
+    std::string result = Joined(parts);
     if (result.empty())
         return "/";
     // A name given with a separator at its end names a folder: it keeps it.
