@@ -29,6 +29,7 @@ struct TWritten {
     // The input read a part at a time while the output is written, open
     // until the output is committed: then `text` is empty.
     std::unique_ptr<TFileStream> input;
+    std::uint64_t inputSize = 0; // a regular input's, as opened
 };
 
 // A regular input from this size on, and one of unknown size, is read a part
@@ -89,15 +90,23 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // they are renumbered.
     TWritten written;
     TLoadedText loaded;
+    bool intoItself = false, streamed = false;
     {
         auto stream = input.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssInput)
                                            : std::make_unique<TFileStream>(input.path, TFileMode::fmOpenRead);
         // Where the output's name leads to the input now, the text is that
         // file's: the output must still be that file, as it is read.
-        const bool intoItself = !output.standardStream && stream->AlsoNamed(output.path);
+        intoItself = !output.standardStream && stream->AlsoNamed(output.path);
         loaded = stream->Loaded({});
+        written.inputSize = loaded.file.size;
         const bool regular = loaded.file.identity != TFileIdentity{};
-        if (!intoItself && (!regular || loaded.file.size >= kStreamedFrom)) {
+        // Into another file with any options; onto itself with those that
+        // change no entry as a whole.
+        streamed = (!intoItself || options.LineByLine()) && (!regular || loaded.file.size >= kStreamedFrom);
+        if (intoItself) {
+            // Read through the output's own handle once it is open: this
+            // reader's lock (or share mode) would refuse the writer's.
+        } else if (streamed) {
             written.input = std::move(stream);
         } else {
             stream->ReadToEnd(written.text);
@@ -112,6 +121,16 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // another program may have saved meanwhile (WritesOver refuses it then).
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
+    if (intoItself) {
+        // Refused unless it opened the file read, as it was, before its text
+        // is read again or anything is made from it.
+        written.stream->WritesOver(loaded);
+        streamed = streamed && !backup && !written.stream->WritesInPlace();
+        if (!streamed) {
+            written.stream->ReadToEnd(written.text);
+            loaded.text = written.text.view();
+        }
+    }
     if (old && written.stream->Identity() != TFileIdentity{}) { // an existing regular file
         if (old->unread)
             std::rethrow_exception(old->unread);
@@ -120,7 +139,10 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         KeepBackup(output.path + options.backupSuffix, output.path,
                    old->file == loaded.file.identity ? written.text.view() : old->text.view());
     }
-    written.textOfOutput = written.stream->WritesOver(loaded);
+    // Replaced by a rename, the file keeps its old text for the stream to
+    // read again should the rename be refused: only in place is it held here.
+    if (!intoItself || written.stream->WritesInPlace())
+        written.textOfOutput = written.stream->WritesOver(loaded);
     if (written.input && (written.textOfOutput || written.stream->WritesInPlace())) {
         // Space is reserved before a file is overwritten in place, for the
         // whole text; and the output turned out to be the input after all.
@@ -130,6 +152,8 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     if (written.input)
         RenumberPlaceholders(*written.input, *written.stream, options);
+    else if (intoItself && streamed)
+        RenumberPlaceholders(*written.stream, *written.stream, options);
     else
         RenumberPlaceholders(written.text.view(), *written.stream, options);
     return written;
@@ -147,7 +171,9 @@ public:
     void Add(std::size_t index, TWritten written)
     {
         written.stream->SendToDisk();
-        bytes_ += written.text.size();
+        bytes_ += written.inputSize;
+        if (!written.textOfOutput)
+            written.text = TByteBuffer(); // the group holds streams, not texts
         pending_.push_back({index, std::move(written), nullptr});
     }
 
@@ -196,8 +222,8 @@ private:
     static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
     static constexpr std::size_t kFlushers = 8;                       // flushes at once
 
-    // The old text stays with its stream: a rename refused at the end turns
-    // the replace into an overwrite in place, which may need it back.
+    // A rename refused at the end turns the replace into an overwrite in
+    // place, which reads the old text back from the file the stream holds.
     struct TPending {
         std::size_t index;
         TWritten written; // its stream none once done or failed

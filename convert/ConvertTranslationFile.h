@@ -11,7 +11,7 @@
 
 // Reads inputPath into lines, renumbers their placeholders and writes them to
 // outputPath, each line ended by CR LF. Input and output may be one file: the
-// input is read whole and closed first. Raises EFOpenError, EFCreateError,
+// input is closed first, and read again through the output's stream. Raises EFOpenError, EFCreateError,
 // EReadError or EWriteError (all EStreamError); a failure leaves the output
 // as it was.
 void ConvertTranslationFile(const std::string& inputPath, const std::string& outputPath);

@@ -27,7 +27,8 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
 // The same for the text `input` reads (opened with fmOpenRead, or standard
 // input), read a part at a time, `part` bytes at most (RenumberStream.h):
 // the output is written while the input is still being read. Only for
-// `output` not written in place, nor over the file `input` reads. With
-// options that judge entries whole, the largest entry is held in memory.
+// `output` not written in place, nor over the file `input` reads (but it may
+// be `input` itself, reading the text it replaces). With options that judge
+// entries whole, the largest entry is held in memory.
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options,
                           std::size_t part = kReadPart);

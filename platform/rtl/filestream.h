@@ -82,7 +82,10 @@ public:
     // Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
     // Reading: up to `count` bytes to `data`, how many (0 at the end).
-    // Failures raise EReadError.
+    // Writing a regular file anew beside it (not in place), the same from
+    // the old text of the file it replaces, through its own handle, which
+    // a second reader's lock would conflict with; WriteBuffer may run
+    // meanwhile on another thread. Failures raise EReadError.
     std::size_t Read(char* data, std::size_t count);
     // `text`, read whole from this stream, tied to its file as it was opened
     // (to none where the stream reads no regular file).

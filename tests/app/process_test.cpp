@@ -73,8 +73,10 @@ TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
     TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
-    // Written over itself, the input is read whole (another file is
-    // written while it is read, in parts).
+    // Overwritten in place, as a file with a second name is, the input is
+    // read whole (otherwise it is read in parts while the output is written).
+    const std::filesystem::path second = std::filesystem::path(PathOf(huge.Path())).replace_filename("second.po");
+    std::filesystem::create_hard_link(PathOf(huge.Path()), second);
     Type(Form1->feInput, huge.Path());
     Type(Form1->feOutput, huge.Path());
     PressKey(vkReturn);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -275,6 +276,8 @@ const FailureCase kFailures[] = {
     {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
     {"ReadOfTheInput", "read:2:EIO", "out.po", false, "@/in.po: Stream read error."},
     {"ReadOfTheInputWrittenInPlace", "read:2:EIO", "out.po", true, "@/in.po: Stream read error."},
+    {"ReadOntoItself", "read:1:EIO", "in.po", false, "@/in.po: Stream read error."},
+    {"ReadOntoItselfWrittenInPlace", "read:1:EIO", "in.po", true, "@/in.po: Stream read error."},
 };
 
 class CliCallFails : public testing::TestWithParam<FailureCase> {};
@@ -303,28 +306,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCallFails, testing::ValuesIn(kFailures),
                          [](const auto& info) { return info.param.name; });
 
 // An input far larger than memory is read a part at a time while the output
-// is written: a read that fails after some parts, or a disk that holds only
-// some of the output, leaves the old output and no hidden file.
+// is written, into another file or onto itself: a read that fails after some
+// parts, or a disk that holds only some of the output, leaves the old output
+// and no hidden file.
 TEST(CliHugeInput, FailsPartWayAndLeavesEverythingAsItWas)
 {
     const THugeFile huge;
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
-    const std::pair<std::string, std::string> cases[] = {
-        {"read:3:EIO", huge.Path() + ": Stream read error."},
-        {"write:200:ENOSPC", "@/out.po: Stream write error."},
+    const std::uint64_t hugeSize = fs::file_size(huge.Path());
+    const struct {
+        std::string failure, output, expected; // output empty: the huge file itself
+    } cases[] = {
+        {"read:3:EIO", "out.po", huge.Path() + ": Stream read error."},
+        {"write:200:ENOSPC", "out.po", "@/out.po: Stream write error."},
+        {"read:3:EIO", "", huge.Path() + ": Stream read error."},
+        {"write:200:ENOSPC", "", huge.Path() + ": Stream write error."},
     };
-    for (const auto& [failure, expected] : cases) {
+    for (const auto& c : cases) {
         TTempDir dir;
         WriteFile(dir / "out.po", Fixture("he.po"));
         const auto before = Snapshot(dir.Path());
-        const TProgramRun run = RunProgram(kProgram, {huge.Path(), "out.po"}, Failing(dir.Path(), failure));
-        std::string message = expected;
+        const std::string output = c.output.empty() ? huge.Path() : c.output;
+        const TProgramRun run = RunProgram(kProgram, {huge.Path(), output}, Failing(dir.Path(), c.failure));
+        std::string message = c.expected;
         if (const std::size_t at = message.find('@'); at != std::string::npos)
             message.replace(at, 1, dir.Path());
-        EXPECT_EQ(run.exitCode, 1) << failure;
-        EXPECT_EQ(run.err, "ordinex-convert: " + message + "\n") << failure;
-        EXPECT_TRUE(Snapshot(dir.Path()) == before) << failure << ":\n" << Listing(Snapshot(dir.Path()));
+        EXPECT_EQ(run.exitCode, 1) << c.failure;
+        EXPECT_EQ(run.err, "ordinex-convert: " + message + "\n") << c.failure;
+        EXPECT_TRUE(Snapshot(dir.Path()) == before) << c.failure << ":\n" << Listing(Snapshot(dir.Path()));
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(fs::path(huge.Path()).parent_path()))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"huge.po"}) << c.failure << " " << output;
+        EXPECT_EQ(fs::file_size(huge.Path()), hugeSize) << c.failure << " " << output;
     }
 }
 
@@ -749,6 +764,7 @@ struct GapCase {
     std::string refused;                      // the name the message gives
     std::map<std::string, std::string> after; // what changed; the rest is as it was
     std::string failure = "";                 // a call made to fail too (ORDINEX_FAIL)
+    std::string catalogue = kEntry;           // cat.po's text
 };
 void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -840,6 +856,33 @@ const GapCase kGaps[] = {
      EditorSaves("cat.po"),
      "cat.po",
      {{"cat.po", kSaved}, {"other.po", "other\r\n"}}},
+    // Read again through the output's own handle, after its open: a change
+    // made while it is read is found at the rename.
+    {"OntoItselfChangedWhileRead",
+     {"cat.po", "cat.po"},
+     false,
+     "read:2",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}}},
+    {"LargeOntoItselfChangedWhileRead",
+     {"cat.po", "cat.po"},
+     false,
+     "read:2",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", LargeCatalogue(1 << 20) + kMore}},
+     "",
+     LargeCatalogue(1 << 20)},
+    {"LargeBatchFileChangedWhileRead",
+     {"--in-place", "other.po", "cat.po"},
+     false,
+     "read:4",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", LargeCatalogue(1 << 20) + kMore}, {"other.po", "other\r\n"}},
+     "",
+     LargeCatalogue(1 << 20)},
     {"BatchFileInPlaceSavedBeforeItsFirstByte",
      {"--in-place", "other.po", "cat.po"},
      true,
@@ -855,7 +898,7 @@ TEST_P(CliSavedInTheGap, LeavesTheOtherProgramsFileAsItWrote)
 {
     const GapCase& c = GetParam();
     TTempDir dir;
-    WriteFile(dir / "cat.po", kEntry);
+    WriteFile(dir / "cat.po", c.catalogue);
     WriteFile(dir / "other.po", "other\n");
     fs::create_symlink("cat.po", dir / "link.po");
     if (c.hardLinked)

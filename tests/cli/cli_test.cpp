@@ -193,15 +193,15 @@ TEST(CliConvert, OutOfMemoryNamesTheFile)
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
     TTempDir dir;
-    // Written over itself, the input is read whole (another file is
-    // written while it is read, in parts).
+    // With entries judged whole, the input is read whole (otherwise it is
+    // read in parts while the output is written).
     const std::string line = "ordinex-convert: " + huge.Path() + ": Out of memory.\n";
-    ExpectFailures(dir.Path(), {{{huge.Path(), huge.Path()}, line}});
+    ExpectFailures(dir.Path(), {{{"--keep-no-c-format", huge.Path(), huge.Path()}, line}});
     EXPECT_TRUE(Snapshot(dir.Path()).empty());
 
     WriteFile(dir / "a.po", Fixture("sq.po"));
     WriteFile(dir / "b.po", Fixture("he.po"));
-    ExpectFailures(dir.Path(), {{{"--in-place", "a.po", huge.Path(), "b.po"}, line}});
+    ExpectFailures(dir.Path(), {{{"--in-place", "--keep-no-c-format", "a.po", huge.Path(), "b.po"}, line}});
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"a.po", Fixture("expected/sq.po")},
                                                                         {"b.po", Fixture("expected/he.po")}}));
 }

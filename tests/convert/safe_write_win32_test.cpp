@@ -104,8 +104,8 @@ TEST(ConvertExistingOutput, KeepsTheLetterCaseOfItsName)
     EXPECT_EQ(Snapshot(dir.Path()), (TNames{{"in.po", kEntry}, {"same2.po", kEntryConverted}}));
 }
 
-// A sparse file of 4 GiB - 1 or 8 GiB - 1 bytes: its size does not fit the
-// 32-bit program's memory, and must not wrap to a small one.
+// A sparse file of 4 GiB - 1 or 8 GiB - 1 bytes, read whole: its size does
+// not fit the 32-bit program's memory, and must not wrap to a small one.
 TEST(ConvertLargeFile, TooLargeForMemoryIsRefusedAndStaysAsItWas)
 {
     for (const std::uint64_t size : {(std::uint64_t{4} << 30) - 1, (std::uint64_t{8} << 30) - 1}) {
@@ -121,7 +121,10 @@ TEST(ConvertLargeFile, TooLargeForMemoryIsRefusedAndStaysAsItWas)
             GTEST_SKIP() << "no room for a sparse file of " << size << " bytes here";
         bool refused = false;
         try {
-            ConvertTranslationFile(path, path);
+            // Entries judged whole: read whole (otherwise it is read in parts).
+            TConversionOptions wholeEntries;
+            wholeEntries.keepNoCFormat = true;
+            ConvertTranslationFile(TCatalogueFile{path}, TCatalogueFile{path}, wholeEntries);
         } catch (const std::bad_alloc&) {
             refused = true;
         }
