@@ -58,10 +58,10 @@ struct TLoadedText {
 // able to give it back the mode bits writing clears; a copy of its old text
 // is written and flushed under a hidden name beside it (or in CopyFolder),
 // then given its own name, the process's ending is held, and the space
-// reserved; the copy is made, put back and read again a part at a time,
-// never whole in memory; a failure puts the old text, length and mode back, and the copy
+// reserved; a failure puts the old text, length and mode back, and the copy
 // is removed once the file is whole, new or old again. If that cannot be done
-// the copy stays and the message names it. Files that are not regular (a
+// the copy stays and the message names it. The copy is made, read and put
+// back a part at a time, never held whole in memory. Files that are not regular (a
 // pipe, a device, a terminal) are opened write-only and simply written.
 class TFileStream {
 public:

@@ -151,8 +151,12 @@ TEST(InPlaceStreamRollBack, PutsBackTheOldTextFromTheCopy)
         EXPECT_EQ(again.substr(0, got), old);
         writing.Reserve(9);
         writing.WriteBuffer("new text\n", 9);
-        EXPECT_EQ(ReadFile(path).substr(0, 9), "new text\n");
-        EXPECT_EQ(Snapshot(dir.Path()).size(), 3u) << "the copy is beside the file";
+        // (The file itself cannot be read meanwhile where the stream holds it
+        // unshared.)
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(PathOf(dir.Path())))
+            names.push_back(Utf8Of(entry.path().filename()));
+        EXPECT_EQ(names.size(), 3u) << "the copy is beside the file";
     }
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"cat.po", old}, {"second.po", old}}));
 }
