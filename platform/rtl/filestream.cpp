@@ -485,8 +485,13 @@ void TFileStream::OverwriteFromTemporary()
 
 void TFileStream::StartInPlace(bool reading)
 {
-    if (plan_ != TPlan::wpInPlace || started_)
+    if (plan_ != TPlan::wpInPlace)
         return;
+    if (started_) {
+        if (!reading && readBeforeWriting_)
+            CheckBeforeFirstWrite();
+        return;
+    }
     CheckStillTheFile();
     if (!permissionsKept_) {
         broken_ = true;
@@ -498,6 +503,21 @@ void TFileStream::StartInPlace(bool reading)
     // From here on the copy stays, should the process end unforeseen.
     if (!copyPath_.empty())
         TempFiles::Drop(copyPath_);
+    started_ = true;
+    readBeforeWriting_ = reading;
+}
+
+// Started by reading the copy, which may take long: the file must still be
+// as it was opened before its first byte changes. Nothing is put back if not.
+void TFileStream::CheckBeforeFirstWrite()
+{
+    readBeforeWriting_ = started_ = false;
+    try {
+        CheckStillTheFile();
+    } catch (...) {
+        EndInPlace(true);
+        throw;
+    }
     started_ = true;
 }
 

@@ -155,6 +155,7 @@ private:
     // `reading`: for Read, whose caller is told of a failed read as such.
     void StartInPlace(bool reading = false);
     void KeepOldText(bool reading);
+    void CheckBeforeFirstWrite();
     int RollBack() noexcept;
     void EndInPlace(bool whole) noexcept;
     void CloseAll() noexcept;
@@ -167,8 +168,9 @@ private:
     bool committed_ = false;
     bool flushed_ = false; // FlushContent has run
     bool folderFlushed_ = false;
-    bool broken_ = false;  // a write failed: Commit must not follow
-    bool started_ = false; // wpInPlace: the file may differ from its old text
+    bool broken_ = false;            // a write failed: Commit must not follow
+    bool started_ = false;           // wpInPlace: the file may differ from its old text
+    bool readBeforeWriting_ = false; // started by Read: checked again before a write
     TFileIdentity identity_;
     std::uint64_t changed_ = 0;      // the change time of the file opened
     std::uint32_t permissions_ = 0;  // its mode bits, to be given back after writing

@@ -885,6 +885,17 @@ const GapCase kGaps[] = {
      {{"cat.po", LargeCatalogue(1 << 20) + kMore}},
      "",
      LargeCatalogue(1 << 20)},
+    // In place the copy is read again (from the third pread) to count the new
+    // text's length: a change made meanwhile is found before the first byte.
+    {"LargeInPlaceChangedWhileItsLengthIsCounted",
+     {"--in-place", "cat.po"},
+     true,
+     "pread:3",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", LargeCatalogue(1 << 20) + kMore}, {"second.po", LargeCatalogue(1 << 20) + kMore}},
+     "",
+     LargeCatalogue(1 << 20)},
     {"LargeBatchFileChangedWhileRead",
      {"--in-place", "other.po", "cat.po"},
      false,
