@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory and time of one or two builds of ordinex-convert on catalogues
-# of about 1 MB, 58 MB and 1.5 GB, each into a new file and --in-place, and
+# of about 1 MB, 58 MB and 1.5 GB, each into a new file, --in-place, and
+# --in-place overwritten where it is (the file has a second name), alone and
+# with a backup and entries judged whole (-b --keep-no-c-format); and
 # the time of a new file against a durable copy of the same input
 # (`cp --reflink=never IN OUT && sync OUT`), run in pairs A,B then B,A.
 #
@@ -50,14 +52,20 @@ summary() { # RATIOS...: median (min-max)
 copy() { rm -f "$work/out.po"; sync; cp --reflink=never "$1" "$work/out.po" && sync "$work/out.po"; }
 convert() { rm -f "$work/out.po"; sync; "$1" "$2" "$work/out.po"; }
 
-printf '%-8s %-40s %10s %10s %s\n' input program "new KiB" "inplace KiB" "time / durable copy"
+printf '%-8s %-40s %10s %10s %10s %10s %s\n' input program "new KiB" "inplace KiB" "linked KiB" "-b -k KiB" \
+  "time / durable copy"
 for size in 1MB 58MB 1.5GB; do
   input=$work/$size.po
   for c in "${converts[@]}"; do
     new=$(peak "$c" "$input" "$work/out.po")
     cp "$input" "$work/inplace.po"
     inplace=$(peak "$c" --in-place "$work/inplace.po")
-    rm -f "$work/inplace.po"
+    ln "$work/inplace.po" "$work/second.po"
+    cp "$input" "$work/inplace.po"
+    linked=$(peak "$c" --in-place "$work/inplace.po")
+    cp "$input" "$work/inplace.po"
+    entries=$(peak "$c" --in-place -b --keep-no-c-format "$work/inplace.po")
+    rm -f "$work/inplace.po" "$work/second.po" "$work/inplace.po~"
     ratios=()
     for ((p = 0; p < pairs; p++)); do
       if ((p % 2 == 0)); then
@@ -67,6 +75,7 @@ for size in 1MB 58MB 1.5GB; do
       fi
       ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
     done
-    printf '%-8s %-40s %10s %10s %s\n' "$size" "$c" "$new" "$inplace" "$(summary "${ratios[@]}")"
+    printf '%-8s %-40s %10s %10s %10s %10s %s\n' "$size" "$c" "$new" "$inplace" "$linked" "$entries" \
+      "$(summary "${ratios[@]}")"
   done
 done

@@ -19,13 +19,11 @@
 
 namespace {
 
-// The input read whole, and the output opened with the converted text
-// written to it, not yet committed. The text outlives the stream: written in
-// place, the stream may need the old text back.
+// The input, read whole where it is small, and the output opened with the
+// converted text written to it, not yet committed.
 struct TWritten {
     TByteBuffer text;
     std::unique_ptr<TFileStream> stream;
-    bool textOfOutput = false; // the output's old text, which the stream keeps
     // The input read a part at a time while the output is written, open
     // until the output is committed: then `text` is empty.
     std::unique_ptr<TFileStream> input;
@@ -37,18 +35,24 @@ struct TWritten {
 // parts needs.
 constexpr std::uint64_t kStreamedFrom = std::uint64_t{1} << 20;
 
-// Keeps `text`, the old text of `file`, under `name`, flushed, before the new
-// text takes the file's name: an earlier backup there is replaced only by a
-// whole one, and none is more open to others than the file.
-void KeepBackup(const std::string& name, const std::string& file, std::string_view text)
+// Keeps the old text of `file`, which `old` (writing over it) reads, under
+// `name`, flushed, before the new text takes the file's name: an earlier
+// backup there is replaced only by a whole one, and none is more open to
+// others than the file. Copied a part at a time; `old` then reads from the
+// start again.
+void KeepBackup(const std::string& name, const std::string& file, TFileStream& old, std::uint64_t size)
 {
     const bool made = PrepareBackupName(name, file);
     try {
         TFileStream backup(name, TFileMode::fmCreate);
         if (backup.WritesInPlace())
-            backup.Reserve(text.size());
-        backup.WriteBuffer(text.data(), text.size());
+            backup.Reserve(size);
+        constexpr std::size_t kPart = std::size_t{1} << 20;
+        const std::unique_ptr<char[]> part(new char[kPart]);
+        while (const std::size_t got = old.Read(part.get(), kPart))
+            backup.WriteBuffer(part.get(), got);
         backup.Commit();
+        old.ReadAgain();
     } catch (const EWriteError& e) { // said of the backup, not of the output
         if (made)
             DropPreparedBackup(name, false);
@@ -62,22 +66,18 @@ void KeepBackup(const std::string& name, const std::string& file, std::string_vi
         DropPreparedBackup(name, true);
 }
 
-// The text an existing regular output holds, read before it is opened for
-// writing (its lock would refuse a reader), or none for a new one.
+// An existing regular output as it is before it is opened for writing (its
+// lock would refuse a reader then), or none for a new one.
 struct TOldOutput {
-    TByteBuffer text;
     TFileIdentity file;
     std::exception_ptr unread; // why it could not be read, should it exist
 };
 
-TOldOutput ReadOldOutput(const std::string& path, const TLoadedText& input)
+TOldOutput OpenOldOutput(const std::string& path)
 {
     TOldOutput old;
     try {
-        TFileStream stream(path, TFileMode::fmOpenRead);
-        old.file = stream.Identity();
-        if (old.file != input.file.identity) // else the input's text is the output's
-            stream.ReadToEnd(old.text);
+        old.file = TFileStream(path, TFileMode::fmOpenRead).Identity();
     } catch (const EFOpenError&) {
         old.unread = std::current_exception();
     }
@@ -86,73 +86,63 @@ TOldOutput ReadOldOutput(const std::string& path, const TLoadedText& input)
 
 TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& output, const TConversionOptions& options)
 {
-    // Read whole as the string list reads it; the lines are found while
-    // they are renumbered.
     TWritten written;
     TLoadedText loaded;
-    bool intoItself = false, streamed = false;
+    bool intoItself = false, whole = false;
     {
         auto stream = input.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssInput)
                                            : std::make_unique<TFileStream>(input.path, TFileMode::fmOpenRead);
         // Where the output's name leads to the input now, the text is that
         // file's: the output must still be that file, as it is read.
         intoItself = !output.standardStream && stream->AlsoNamed(output.path);
-        loaded = stream->Loaded({});
+        loaded = stream->Loaded();
         written.inputSize = loaded.file.size;
-        const bool regular = loaded.file.identity != TFileIdentity{};
-        // Into another file with any options; onto itself with those that
-        // change no entry as a whole.
-        streamed = (!intoItself || options.LineByLine()) && (!regular || loaded.file.size >= kStreamedFrom);
+        whole = loaded.file.identity != TFileIdentity{} && loaded.file.size < kStreamedFrom;
         if (intoItself) {
             // Read through the output's own handle once it is open: this
             // reader's lock (or share mode) would refuse the writer's.
-        } else if (streamed) {
-            written.input = std::move(stream);
-        } else {
+        } else if (whole) {
             stream->ReadToEnd(written.text);
-            loaded = stream->Loaded(written.text.view());
+        } else {
+            written.input = std::move(stream);
         }
     }
     const bool backup = !options.backupSuffix.empty() && !output.standardStream && !NamesNonRegularFile(output.path);
     std::optional<TOldOutput> old;
     if (backup)
-        old = ReadOldOutput(output.path, loaded);
+        old = OpenOldOutput(output.path);
     // Opened once the input is read and closed: they may be one file, which
     // another program may have saved meanwhile (WritesOver refuses it then).
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
-    if (intoItself) {
-        // Refused unless it opened the file read, as it was, before its text
-        // is read again or anything is made from it.
-        written.stream->WritesOver(loaded);
-        streamed = streamed && !backup && !written.stream->WritesInPlace();
-        if (!streamed) {
-            written.stream->ReadToEnd(written.text);
-            loaded.text = written.text.view();
-        }
+    // Refused unless it opened the file read, as it was, before its text is
+    // read again or anything is made from it. The output may turn out to be
+    // the input after all: read through its handle too then.
+    const bool textRead = whole && !intoItself;
+    if (written.stream->WritesOver(loaded) && !intoItself) {
+        intoItself = true;
+        written.input.reset();
     }
     if (old && written.stream->Identity() != TFileIdentity{}) { // an existing regular file
         if (old->unread)
             std::rethrow_exception(old->unread);
         if (written.stream->Identity() != old->file)
             throw EStreamError(Format(SReplacedMeanwhile, {ExpandFileName(output.path)}));
-        KeepBackup(output.path + options.backupSuffix, output.path,
-                   old->file == loaded.file.identity ? written.text.view() : old->text.view());
+        KeepBackup(output.path + options.backupSuffix, output.path, *written.stream, written.stream->OpenedSize());
     }
-    // Replaced by a rename, the file keeps its old text for the stream to
-    // read again should the rename be refused: only in place is it held here.
-    if (!intoItself || written.stream->WritesInPlace())
-        written.textOfOutput = written.stream->WritesOver(loaded);
-    if (written.input && (written.textOfOutput || written.stream->WritesInPlace())) {
+    if (intoItself && whole && !textRead)
+        written.stream->ReadToEnd(written.text);
+    if (written.input && written.stream->WritesInPlace() && !written.input->ReadsAgain()) {
         // Space is reserved before a file is overwritten in place, for the
-        // whole text; and the output turned out to be the input after all.
+        // whole text, which an input read only once gives only whole.
         written.input->ReadToEnd(written.text);
         written.input.reset();
+        whole = true;
     }
     // Written while it is renumbered: the disk is busy meanwhile, not after.
     if (written.input)
         RenumberPlaceholders(*written.input, *written.stream, options);
-    else if (intoItself && streamed)
+    else if (intoItself && !whole)
         RenumberPlaceholders(*written.stream, *written.stream, options);
     else
         RenumberPlaceholders(written.text.view(), *written.stream, options);
@@ -172,8 +162,7 @@ public:
     {
         written.stream->SendToDisk();
         bytes_ += written.inputSize;
-        if (!written.textOfOutput)
-            written.text = TByteBuffer(); // the group holds streams, not texts
+        written.text = TByteBuffer(); // the group holds streams, not texts
         pending_.push_back({index, std::move(written), nullptr});
     }
 
@@ -264,7 +253,7 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
     // more is given back to the system meanwhile, on a thread of its own.
     constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
     TWorkBeside giveBack; // waited for whatever the commit does
-    if (!written.textOfOutput && written.text.size() >= kGivenBackAside)
+    if (written.text.size() >= kGivenBackAside)
         giveBack = TWorkBeside([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
     written.stream->Commit();
 }
@@ -279,7 +268,7 @@ void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const
             try {
                 TWritten written = WriteConverted(file, file, options);
                 if (written.stream->WritesInPlace())
-                    written.stream->Commit(); // while its old text is at hand
+                    written.stream->Commit(); // its copy of the old text goes at once
                 else
                     group.Add(i, std::move(written));
             } catch (const EFOpenError&) {

@@ -1,6 +1,7 @@
 #include "convert/RenumberPlaceholders.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -129,10 +130,22 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
 
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options, std::size_t part)
 {
+    const TReadText read = [&input](char* data, std::size_t count) { return input.Read(data, count); };
     TByteBuffer made;
     made.reserve(kBehindCapacity);
+    if (output.WritesInPlace()) {
+        // The space is reserved before the file is overwritten: a first pass
+        // writes nothing and counts the new text's length, the second, over
+        // the text read again, writes it.
+        struct TCount final : TTextPieces {
+            std::uint64_t bytes = 0;
+            void Take(std::string_view piece) override { bytes += piece.size(); }
+        } count;
+        ConvertStream(read, options, made, kBehindPiece, count, part);
+        output.Reserve(count.bytes);
+        input.ReadAgain();
+    }
     TWriteBehind write(output, kBehindCapacity);
-    ConvertStream([&input](char* data, std::size_t count) { return input.Read(data, count); }, options, made,
-                  kBehindPiece, write, part);
+    ConvertStream(read, options, made, kBehindPiece, write, part);
     write.Finish();
 }

@@ -26,9 +26,11 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
 
 // The same for the text `input` reads (opened with fmOpenRead, or standard
 // input), read a part at a time, `part` bytes at most (RenumberStream.h):
-// the output is written while the input is still being read. Only for
-// `output` not written in place, nor over the file `input` reads (but it may
-// be `input` itself, reading the text it replaces). With options that judge
-// entries whole, the largest entry is held in memory.
+// the output is written while the input is still being read. Not for
+// `output` written over the file `input` reads (but it may be `input` itself,
+// reading the text it replaces). Where `output` is written in place, `input`
+// must read again (TFileStream::ReadsAgain): it is read twice, first to count
+// the space to reserve. With options that judge entries whole, the largest
+// entry is held in memory.
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options,
                           std::size_t part = kReadPart);

@@ -180,9 +180,7 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
                 throw std::bad_alloc();
             buffer.reserve(2 * buffer.capacity());
         }
-        std::size_t done = 0;
-        if (N::Read(handle_, buffer.data() + buffer.size(), buffer.capacity() - buffer.size(), done) != 0)
-            throw EReadError(SReadError);
+        const std::size_t done = Read(buffer.data() + buffer.size(), buffer.capacity() - buffer.size());
         if (done == 0)
             return;
         buffer.resize(buffer.size() + done);
@@ -192,9 +190,28 @@ void TFileStream::ReadToEnd(TByteBuffer& buffer)
 std::size_t TFileStream::Read(char* data, std::size_t count)
 {
     std::size_t done = 0;
-    if (N::Read(handle_, data, count, done) != 0)
+    if (plan_ == TPlan::wpInPlace) {
+        StartInPlace(true); // the copy read is whole and flushed first
+        if (copy_ == N::kNoHandle)
+            return 0; // the old text is empty
+        if (N::ReadAt(copy_, readAt_, data, count, done) != 0)
+            throw EReadError(SReadError);
+    } else if (readAgain_) {
+        if (N::ReadAt(handle_, readAt_, data, count, done) != 0)
+            throw EReadError(SReadError);
+    } else if (N::Read(handle_, data, count, done) != 0) {
         throw EReadError(SReadError);
+    }
+    readAt_ += done;
     return done;
+}
+
+void TFileStream::ReadAgain()
+{
+    if (!ReadsAgain())
+        throw EReadError(SReadError);
+    readAgain_ = plan_ != TPlan::wpInPlace; // in place Read reads the copy at readAt_
+    readAt_ = 0;
 }
 
 bool TFileStream::WritesOver(const TLoadedText& old)
@@ -208,7 +225,6 @@ bool TFileStream::WritesOver(const TLoadedText& old)
     // over a change made since, it would undo that program's save.
     if (State() != old.file)
         FailNameTaken(true);
-    previousContent_ = old.text;
     return true;
 }
 
@@ -414,9 +430,12 @@ void TFileStream::CommitInPlace()
 
 namespace {
 
-// Copies `size` bytes from the start of `from` to the start of `to`.
-int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size) noexcept
+// Copies `size` bytes from the start of `from` to the start of `to`; where
+// it fails, `readFailed` tells whether reading did.
+int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size, bool* readFailed = nullptr) noexcept
 {
+    if (readFailed)
+        *readFailed = false;
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     std::unique_ptr<char[]> block(new (std::nothrow) char[kBlock]);
     if (!block)
@@ -424,10 +443,12 @@ int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size) noexcept
     for (std::uint64_t at = 0; at < size;) {
         const std::size_t wanted = size - at < kBlock ? static_cast<std::size_t>(size - at) : kBlock;
         std::size_t done = 0;
-        if (const int error = N::ReadAt(from, at, block.get(), wanted, done))
-            return error;
-        if (done == 0)
-            return N::kShortFile; // shorter than it was: something else changed it
+        const int error = N::ReadAt(from, at, block.get(), wanted, done);
+        if (error != 0 || done == 0) {
+            if (readFailed)
+                *readFailed = true;
+            return error != 0 ? error : N::kShortFile; // shorter than it was: something else changed it
+        }
         if (const int error = N::WriteAt(to, at, {block.get(), done}))
             return error;
         at += done;
@@ -462,21 +483,41 @@ void TFileStream::OverwriteFromTemporary()
     CommitInPlace();
 }
 
-void TFileStream::StartInPlace()
+void TFileStream::StartInPlace(bool reading)
 {
-    if (plan_ != TPlan::wpInPlace || started_)
+    if (plan_ != TPlan::wpInPlace)
         return;
+    if (started_) {
+        if (!reading && readBeforeWriting_)
+            CheckBeforeFirstWrite();
+        return;
+    }
     CheckStillTheFile();
     if (!permissionsKept_) {
         broken_ = true;
         throw EWriteError(SPermissionsNotKept);
     }
     if (previousSize_ > 0)
-        KeepOldText();
+        KeepOldText(reading);
     holdEnding_.emplace();
     // From here on the copy stays, should the process end unforeseen.
     if (!copyPath_.empty())
         TempFiles::Drop(copyPath_);
+    started_ = true;
+    readBeforeWriting_ = reading;
+}
+
+// Started by reading the copy, which may take long: the file must still be
+// as it was opened before its first byte changes. Nothing is put back if not.
+void TFileStream::CheckBeforeFirstWrite()
+{
+    readBeforeWriting_ = started_ = false;
+    try {
+        CheckStillTheFile();
+    } catch (...) {
+        EndInPlace(true);
+        throw;
+    }
     started_ = true;
 }
 
@@ -491,7 +532,7 @@ void TFileStream::CheckStillTheFile()
         FailNameTaken(true);
 }
 
-void TFileStream::KeepOldText()
+void TFileStream::KeepOldText(bool reading)
 {
     // Beside the file, where its folder takes a new file; else in the user's folder.
     std::string beside = targetPath_;
@@ -505,9 +546,9 @@ void TFileStream::KeepOldText()
         if (error == 0)
             error = N::CreateOldTextCopy(beside, copy_, copyPath_);
     }
+    bool readFailed = false;
     if (error == 0)
-        error = previousContent_.empty() ? CopyBytes(handle_, copy_, previousSize_)
-                                         : N::WriteAt(copy_, 0, previousContent_);
+        error = CopyBytes(handle_, copy_, previousSize_, &readFailed);
     if (error == 0)
         error = N::Flush(copy_);
     // Named once whole: a copy under that name is never a part of the text.
@@ -517,6 +558,11 @@ void TFileStream::KeepOldText()
         error = N::FlushFolder(copyPath_);
     if (error != 0) {
         EndInPlace(true); // nothing was touched
+        // Told as any failed read of the text the caller reads is.
+        if (readFailed && reading) {
+            broken_ = true;
+            throw EReadError(SReadError);
+        }
         FailWrite(error);
     }
 }
@@ -525,8 +571,7 @@ int TFileStream::RollBack() noexcept
 {
     int error = 0;
     if (previousSize_ > 0)
-        error = !previousContent_.empty() ? N::WriteAt(handle_, 0, previousContent_)
-                                          : CopyBytes(copy_, handle_, previousSize_);
+        error = CopyBytes(copy_, handle_, previousSize_);
     if (error == 0)
         error = N::SetSize(handle_, previousSize_);
     if (error == 0)

@@ -33,13 +33,11 @@ struct TFileState {
     bool operator==(const TFileState&) const = default;
 };
 
-// A regular file's text as a stream read it whole, kept by the reader, which
-// file it came from, as it was when read, and the names (in full) that led to
-// it then. A stream that writes that file anew takes it (WritesOver): it
-// never has to read the old text again, and it writes only that file.
+// Which regular file a stream read, as it was when opened, and the names (in
+// full) that led to it then. A stream that writes that file anew takes it
+// (WritesOver), so that it writes only that file, as it was read.
 struct TLoadedText {
-    TFileState file; // identity all zero: no file's text
-    std::string_view text;
+    TFileState file; // identity all zero: no file read
     std::vector<std::string> names;
 };
 
@@ -62,7 +60,8 @@ struct TLoadedText {
 // then given its own name, the process's ending is held, and the space
 // reserved; a failure puts the old text, length and mode back, and the copy
 // is removed once the file is whole, new or old again. If that cannot be done
-// the copy stays and the message names it. Files that are not regular (a
+// the copy stays and the message names it. The copy is made, read and put
+// back a part at a time, never held whole in memory. Files that are not regular (a
 // pipe, a device, a terminal) are opened write-only and simply written.
 class TFileStream {
 public:
@@ -78,18 +77,25 @@ public:
     // fmCreate overwrites the file itself: Reserve must come first.
     bool WritesInPlace() const { return plan_ == TPlan::wpInPlace; }
 
-    // Reading (fmOpenRead): appends everything up to the end of the file.
-    // Failures raise EReadError.
+    // Reading: appends everything up to the end of the file, from where
+    // Read would go on. Failures raise EReadError.
     void ReadToEnd(TByteBuffer& buffer);
     // Reading: up to `count` bytes to `data`, how many (0 at the end).
-    // Writing a regular file anew beside it (not in place), the same from
-    // the old text of the file it replaces, through its own handle, which
-    // a second reader's lock would conflict with; WriteBuffer may run
+    // Writing a regular file, the same from the old text of the file it
+    // writes over: beside it, through its own handle, which a second reader's
+    // lock would conflict with; in place, from the flushed copy of that text,
+    // which the first read makes (what Reserve would). WriteBuffer may run
     // meanwhile on another thread. Failures raise EReadError.
     std::size_t Read(char* data, std::size_t count);
-    // `text`, read whole from this stream, tied to its file as it was opened
-    // (to none where the stream reads no regular file).
-    TLoadedText Loaded(std::string_view text) const { return {State(), text, names_}; }
+    // Read goes on from the start again; only where ReadsAgain.
+    void ReadAgain();
+    // Whether ReadAgain can be had: a regular file read, or written over.
+    bool ReadsAgain() const { return identity_ != TFileIdentity{}; }
+    // The size of the regular file opened, as it was then.
+    std::uint64_t OpenedSize() const { return previousSize_; }
+    // The file read, tied to its file as it was opened (to none where the
+    // stream reads no regular file).
+    TLoadedText Loaded() const { return {State(), names_}; }
     // Reading: notes `fileName` among the names of the file read if it leads
     // to that file now (as the name of the file to write, right after the
     // open), so that a stream writing over that text there expects that file.
@@ -119,13 +125,10 @@ public:
     void SendToDisk();
     std::string FlushedFolder() const;
 
-    // `old` is what its file held when read, before this stream opened it.
-    // Where this stream's name led to that file (or it opened that file),
-    // what it opened must be that file as it was read: else the other
-    // program's file is left and EStreamError says so. If it overwrites that
-    // file in place, the old text is taken from `old` rather than read again.
-    // Its text must stay valid while the stream is open. True where the
-    // stream keeps it so: the reader must not free it before then.
+    // `old` is a file as read before this stream opened it. Where this
+    // stream's name led to that file (or it opened that file), what it opened
+    // must be that file as it was read: else the other program's file is left
+    // and EStreamError says so. Whether it writes over that file.
     bool WritesOver(const TLoadedText& old);
 
 private:
@@ -149,8 +152,10 @@ private:
     void CommitInPlace();
     void OverwriteFromTemporary();
     void DiscardTemporary();
-    void StartInPlace();
-    void KeepOldText();
+    // `reading`: for Read, whose caller is told of a failed read as such.
+    void StartInPlace(bool reading = false);
+    void KeepOldText(bool reading);
+    void CheckBeforeFirstWrite();
     int RollBack() noexcept;
     void EndInPlace(bool whole) noexcept;
     void CloseAll() noexcept;
@@ -163,8 +168,9 @@ private:
     bool committed_ = false;
     bool flushed_ = false; // FlushContent has run
     bool folderFlushed_ = false;
-    bool broken_ = false;  // a write failed: Commit must not follow
-    bool started_ = false; // wpInPlace: the file may differ from its old text
+    bool broken_ = false;            // a write failed: Commit must not follow
+    bool started_ = false;           // wpInPlace: the file may differ from its old text
+    bool readBeforeWriting_ = false; // started by Read: checked again before a write
     TFileIdentity identity_;
     std::uint64_t changed_ = 0;      // the change time of the file opened
     std::uint32_t permissions_ = 0;  // its mode bits, to be given back after writing
@@ -177,8 +183,9 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called
     std::uint64_t reserved_ = 0;
-    std::string_view previousContent_; // wpInPlace: the old bytes, when given
-    std::intptr_t copy_;               // wpInPlace: the copy of the old text
+    std::uint64_t readAt_ = 0; // where Read goes on, read again or in place
+    bool readAgain_ = false;   // ReadAgain has run: Read reads at readAt_
+    std::intptr_t copy_;       // wpInPlace: the copy of the old text
     std::string copyPath_;
     std::optional<TempFiles::THoldEnding> holdEnding_; // wpInPlace, from the copy until whole
 };

@@ -5,7 +5,6 @@
 void TStringList::Add(std::string_view line)
 {
     loadedText_ = {};
-    loaded_ = {};
     bytes_.append(line);
     bytes_.append(kLineBreak);
     breakBytes_ += kLineBreak.size();
@@ -19,7 +18,6 @@ void TStringList::Clear()
     breakBytes_ = 0;
     crlfOnly_ = true;
     loadedText_ = {};
-    loaded_ = {};
 }
 
 void TStringList::SetText(std::string_view text)
@@ -58,7 +56,7 @@ void TStringList::LoadFromFile(const std::string& fileName)
 {
     TFileStream stream(fileName, TFileMode::fmOpenRead);
     LoadFromStream(stream);
-    loadedText_ = stream.Loaded(bytes_.view());
+    loadedText_ = stream.Loaded();
 }
 
 void TStringList::LoadFromStream(TFileStream& stream)

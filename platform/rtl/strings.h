@@ -38,8 +38,6 @@ public:
             replaced.append(kLineBreak);
             return replaced.size();
         });
-        if (loadedText_.file.identity != TFileIdentity{} && loaded_.size() == 0)
-            loaded_ = std::move(bytes_); // the bytes stay where loadedText_ sees them
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
@@ -56,9 +54,9 @@ public:
     void LoadFromFile(const std::string& fileName);
     void LoadFromStream(TFileStream& stream);
     // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
-    // content survives a failed write. The text of a file loaded and changed
-    // only by ReplaceAll is kept until the list changes otherwise, and handed
-    // to the stream that saves (TFileStream::WritesOver).
+    // content survives a failed write. A file loaded and changed only by
+    // ReplaceAll is saved only over that file as it was loaded
+    // (TFileStream::WritesOver).
     void SaveToFile(const std::string& fileName) const;
     void SaveToStream(TFileStream& stream) const;
 
@@ -82,6 +80,5 @@ private:
     TOffsetList<> ends_; // where each line's break ends
     std::uint64_t breakBytes_ = 0;
     bool crlfOnly_ = true;   // every break is CR LF: bytes_ is the text
-    TLoadedText loadedText_; // the text LoadFromFile read, in bytes_ or loaded_
-    TByteBuffer loaded_;     // that text, once ReplaceAll has changed bytes_
+    TLoadedText loadedText_; // the file LoadFromFile read
 };

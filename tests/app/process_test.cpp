@@ -4,6 +4,8 @@
 #include "tests/app/apptest.h"
 #include "tests/support/huge_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -65,18 +67,22 @@ TEST_F(MainWindowTest, ProcessingAgainRewritesTheOutputFromTheInput)
     EXPECT_EQ(messages.All(), std::vector<TShownMessage>(2, ProcessedOK(TMessagePath::TaskDialog)));
 }
 
-// An input larger than memory read whole: the error box names it, as it
-// names a file it cannot open.
-TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
+// A huge input overwritten in place (it has a second name), whose old text
+// the disk cannot take a copy of: one error box says so, the window stays,
+// and nothing is changed or left beside the file. The cap keeps the copy from
+// filling the disk (or, in /dev/shm, memory).
+TEST_F(MainWindowTest, AHugeInputWithoutRoomForItsCopyIsLeftAsItWas)
 {
     const THugeFile huge;
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
+    const TFileSizeCap cap(std::uint64_t{16} << 20);
+    if (!cap.Held())
+        GTEST_SKIP() << "the size of the files written cannot be capped here";
     TMessages messages(TMessagePath::TaskDialog, noLibraries_.Path());
-    // Overwritten in place, as a file with a second name is, the input is
-    // read whole (otherwise it is read in parts while the output is written).
     const std::filesystem::path second = std::filesystem::path(PathOf(huge.Path())).replace_filename("second.po");
     std::filesystem::create_hard_link(PathOf(huge.Path()), second);
+    const std::uintmax_t size = std::filesystem::file_size(second);
     Type(Form1->feInput, huge.Path());
     Type(Form1->feOutput, huge.Path());
     PressKey(vkReturn);
@@ -84,7 +90,14 @@ TEST_F(MainWindowTest, OutOfMemoryNamesTheInput)
     ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";
     EXPECT_EQ(messages.All().size(), 1u);
     EXPECT_EQ(messages.Boxes()[0].Caption, "Ordinex");
-    EXPECT_EQ(messages.Boxes()[0].Text, huge.Path() + ": Out of memory.");
+    EXPECT_EQ(messages.Boxes()[0].Text, "Stream write error.");
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(second.parent_path()))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"huge.po", "second.po"}));
+    EXPECT_EQ(std::filesystem::file_size(second), size);
+    EXPECT_EQ(std::filesystem::hard_link_count(second), 2u);
     EXPECT_FALSE(Exists(Folder("output.po")));
     EXPECT_TRUE(Form1->Showing());
 }

@@ -498,6 +498,45 @@ TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
     EXPECT_EQ(CopiesLeft(), "");
 }
 
+// In a folder closed to new files, a large catalogue is overwritten in place
+// a part at a time, from its copy in the cache folder, with entries judged
+// whole too. A read of that copy that fails once the file has changed (the
+// last of the writing pass) puts the old text back; no copy is left.
+TEST_F(CliAsNobody, LargeFileInReadOnlyFolderIsOverwrittenInParts)
+{
+    constexpr std::size_t kBig = 3 << 20;
+    const std::string big = LargeCatalogue(kBig), converted = LargeCatalogueConverted(kBig);
+    // A read a MiB at a time makes the copy; then, with the text in one
+    // part, two count and two write: the last finds the end, the new text
+    // written by then.
+    const std::size_t copyReads = (big.size() + (1 << 20) - 1) >> 20;
+    const struct {
+        std::vector<std::string> args;
+        std::string failure;
+    } cases[] = {
+        {{"--in-place", "cat.po"}, ""},
+        {{"--in-place", "--keep-no-c-format", "cat.po"}, ""},
+        {{"--in-place", "cat.po"}, "pread:" + std::to_string(copyReads + 4) + ":EIO"},
+    };
+    for (const auto& c : cases) {
+        OwnedFile("cat.po", big, 0644);
+        ASSERT_EQ(chmod(work_.c_str(), 0555), 0);
+        const TProgramRun run = RunAsNobody(c.args, c.failure);
+        ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+        if (c.failure.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "ordinex-convert: " + work_ + "/cat.po: Stream read error.\n");
+        }
+        EXPECT_TRUE(Snapshot(work_) ==
+                    (std::map<std::string, std::string>{{"cat.po", c.failure.empty() ? converted : big}}))
+            << c.args[1] << " " << c.failure << ":\n"
+            << Listing(Snapshot(work_));
+        EXPECT_EQ(CopiesLeft(), "");
+    }
+}
+
 // Without a cache folder to keep the old text in, nothing is overwritten.
 TEST_F(CliAsNobody, FileInReadOnlyFolderWithoutCacheFolderIsLeftAsItWas)
 {

@@ -276,8 +276,17 @@ const FailureCase kFailures[] = {
     {"OutputLock", "flock:2:EIO", "out.po", false, "Cannot create file \"@/out.po\". Input/output error."},
     {"ReadOfTheInput", "read:2:EIO", "out.po", false, "@/in.po: Stream read error."},
     {"ReadOfTheInputWrittenInPlace", "read:2:EIO", "out.po", true, "@/in.po: Stream read error."},
+    // Read again once the output's copy is made (the first pread), to write
+    // it: failing at the end, after the output changed.
+    {"ReadOfTheInputAgainWrittenInPlace", "pread:3:EIO", "out.po", true, "@/in.po: Stream read error."},
     {"ReadOntoItself", "read:1:EIO", "in.po", false, "@/in.po: Stream read error."},
-    {"ReadOntoItselfWrittenInPlace", "read:1:EIO", "in.po", true, "@/in.po: Stream read error."},
+    // In place, the file is read in parts into its copy, then the copy twice:
+    // to count the new text's length, then to write it. Failing at the first
+    // read of each, and at the end of the writing one, after the file changed.
+    {"ReadOntoItselfWrittenInPlace", "pread:1:EIO", "in.po", true, "@/in.po: Stream read error."},
+    {"ReadOfTheCopyCountingInPlace", "pread:3:EIO", "in.po", true, "@/in.po: Stream read error."},
+    {"ReadOfTheCopyWritingInPlace", "pread:5:EIO", "in.po", true, "@/in.po: Stream read error."},
+    {"ReadOfTheCopyAfterWritingInPlace", "pread:6:EIO", "in.po", true, "@/in.po: Stream read error."},
 };
 
 class CliCallFails : public testing::TestWithParam<FailureCase> {};
@@ -328,7 +337,9 @@ TEST(CliHugeInput, FailsPartWayAndLeavesEverythingAsItWas)
         WriteFile(dir / "out.po", Fixture("he.po"));
         const auto before = Snapshot(dir.Path());
         const std::string output = c.output.empty() ? huge.Path() : c.output;
-        const TProgramRun run = RunProgram(kProgram, {huge.Path(), output}, Failing(dir.Path(), c.failure));
+        TProgramOptions options = Failing(dir.Path(), c.failure);
+        options.fileSizeLimit = std::uint64_t{256} << 20; // should the failure not come
+        const TProgramRun run = RunProgram(kProgram, {huge.Path(), output}, options);
         std::string message = c.expected;
         if (const std::size_t at = message.find('@'); at != std::string::npos)
             message.replace(at, 1, dir.Path());
@@ -872,6 +883,17 @@ const GapCase kGaps[] = {
      EditorAppends("cat.po"),
      "cat.po",
      {{"cat.po", LargeCatalogue(1 << 20) + kMore}},
+     "",
+     LargeCatalogue(1 << 20)},
+    // In place the copy is read again (from the third pread) to count the new
+    // text's length: a change made meanwhile is found before the first byte.
+    {"LargeInPlaceChangedWhileItsLengthIsCounted",
+     {"--in-place", "cat.po"},
+     true,
+     "pread:3",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", LargeCatalogue(1 << 20) + kMore}, {"second.po", LargeCatalogue(1 << 20) + kMore}},
      "",
      LargeCatalogue(1 << 20)},
     {"LargeBatchFileChangedWhileRead",

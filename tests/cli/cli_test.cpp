@@ -186,24 +186,41 @@ TEST(CliStreams, DotSlashDashNamesAFile)
 }
 
 // A file too large to be held in memory: one line naming it, alone or in a
-// batch, which goes on with the other files.
+// batch, which goes on with the other files. With entries judged whole, the
+// huge file's one entry (it has no line break) is held until memory runs out:
+// bounded, so that it runs out early, and no output is written meanwhile.
 TEST(CliConvert, OutOfMemoryNamesTheFile)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit, and without it the entry fills memory";
+#endif
     const THugeFile huge;
     if (huge.Path().empty())
         GTEST_SKIP() << "no file system at hand holds a file larger than memory";
     TTempDir dir;
-    // With entries judged whole, the input is read whole (otherwise it is
-    // read in parts while the output is written).
+    TProgramOptions bounded = InFolder(dir.Path());
+    bounded.memoryLimit = std::uint64_t{1} << 30; // a 32-bit program has no more anyway
+    bounded.fileSizeLimit = std::uint64_t{64} << 20;
     const std::string line = "ordinex-convert: " + huge.Path() + ": Out of memory.\n";
-    ExpectFailures(dir.Path(), {{{"--keep-no-c-format", huge.Path(), huge.Path()}, line}});
+    const auto expectFailure = [&](const std::vector<std::string>& args) {
+        const TProgramRun run = RunCommand(args, bounded);
+        EXPECT_EQ(run.exitCode, 1) << args.size();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, line);
+    };
+    expectFailure({"--keep-no-c-format", huge.Path(), huge.Path()});
     EXPECT_TRUE(Snapshot(dir.Path()).empty());
 
     WriteFile(dir / "a.po", Fixture("sq.po"));
     WriteFile(dir / "b.po", Fixture("he.po"));
-    ExpectFailures(dir.Path(), {{{"--in-place", "--keep-no-c-format", "a.po", huge.Path(), "b.po"}, line}});
+    expectFailure({"--in-place", "--keep-no-c-format", "a.po", huge.Path(), "b.po"});
     EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"a.po", Fixture("expected/sq.po")},
                                                                         {"b.po", Fixture("expected/he.po")}}));
+    std::vector<std::string> beside;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PathOf(huge.Path())).parent_path()))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"huge.po"});
 }
 
 TEST(CliInPlace, GoesOnPastAFailingFileAndExits1)
@@ -375,6 +392,55 @@ TEST(CliBackup, KeepsTheOldTextOfEachFileReplaced)
         for (const std::string& backup : c.backups)
             EXPECT_EQ(ReadFile(dir / backup), old.at(backup.substr(0, backup.find(".po") + 3))) << c.name;
         EXPECT_EQ(Snapshot(dir.Path()).size(), old.size() + c.backups.size()) << c.name;
+    }
+}
+
+// A catalogue large enough to be read a part at a time, converted onto
+// itself with a backup or with options that judge entries whole, beside it
+// or in place (it has a second name): it gets what another file gets, the
+// backup the old text, and nothing else is left.
+TEST(CliBackup, OntoItselfInPartsBesideOrInPlace)
+{
+    std::string old = LargeCatalogue(std::size_t{3} << 20);
+    bool mark = false; // every other c-format entry kept as it is by --keep-no-c-format
+    for (std::size_t at = old.find(", c-format"); at != std::string::npos; at = old.find(", c-format", at + 3))
+        if ((mark = !mark))
+            old.replace(at, 10, ", no-c-format");
+    const std::vector<std::vector<std::string>> optionSets = {
+        {"-b"},
+        {"--keep-no-c-format"},
+        {"--format-flags", "--line-breaks=lf"},
+        {"--backup=.orig", "--keep-no-c-format", "--format-flags"},
+    };
+    for (const auto& options : optionSets) {
+        for (const bool linked : {false, true}) {
+            const std::string what = options[0] + (linked ? ", in place" : ", beside");
+            TTempDir dir;
+            WriteFile(dir / "in.po", old);
+            WriteFile(dir / "cat.po", old);
+            if (linked)
+                std::filesystem::create_hard_link(PathOf(dir / "cat.po"), PathOf(dir / "second.po"));
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"in.po", "other.po"});
+            const TProgramRun other = RunCommand(args, InFolder(dir.Path()));
+            ASSERT_EQ(other.exitCode, 0) << other.err;
+            const std::string converted = ReadFile(dir / "other.po");
+            ASSERT_NE(converted, old);
+            args = options;
+            args.insert(args.end(), {"--in-place", "cat.po"});
+            const TProgramRun run = RunCommand(args, InFolder(dir.Path()));
+            EXPECT_EQ(run.exitCode, 0) << what << ": " << run.err;
+            std::map<std::string, std::string> expected = {
+                {"in.po", old}, {"other.po", converted}, {"cat.po", converted}};
+            if (linked)
+                expected["second.po"] = converted;
+            if (options[0].starts_with("-b"))
+                expected["cat.po~"] = old;
+            if (options[0].starts_with("--backup="))
+                expected["cat.po.orig"] = old;
+            const auto after = Snapshot(dir.Path());
+            EXPECT_TRUE(after == expected) << what << ":\n" << Listing(after);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // EAGAIN) or, for WHAT "hang", wait there until a signal ends the process;
 // CALL:always:N:WHAT makes that call and every later one fail. CALL is write
 // (write and pwrite, on a file other than standard input, output and error),
-// read (on a file other than standard input), fsync, rename (rename and
+// read (on a file other than standard input), pread (pread and pread64), fsync, rename (rename and
 // renameat2), flock, fallocate, ftruncate, unlink, close (beyond the
 // standard three; a failing close lets the descriptor go all the same, as
 // Linux's does) or pthread_create (which returns the
@@ -185,6 +185,18 @@ ssize_t read(int fd, void* data, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
     return fd != 0 && FailsNow("read") ? -1 : next(fd, data, count);
+}
+
+ssize_t pread(int fd, void* data, size_t count, off_t offset)
+{
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    return FailsNow("pread") ? -1 : next(fd, data, count, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t count, off64_t offset)
+{
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    return FailsNow("pread") ? -1 : next(fd, data, count, offset);
 }
 
 int fsync(int fd)

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "convert/ConvertTranslationFile.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/syserror.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/test_files.h"
@@ -106,6 +107,7 @@ TEST(ConvertExistingOutput, KeepsTheLetterCaseOfItsName)
 
 // A sparse file of 4 GiB - 1 or 8 GiB - 1 bytes, read whole: its size does
 // not fit the 32-bit program's memory, and must not wrap to a small one.
+// Nothing is made beside it.
 TEST(ConvertLargeFile, TooLargeForMemoryIsRefusedAndStaysAsItWas)
 {
     for (const std::uint64_t size : {(std::uint64_t{4} << 30) - 1, (std::uint64_t{8} << 30) - 1}) {
@@ -121,10 +123,11 @@ TEST(ConvertLargeFile, TooLargeForMemoryIsRefusedAndStaysAsItWas)
             GTEST_SKIP() << "no room for a sparse file of " << size << " bytes here";
         bool refused = false;
         try {
-            // Entries judged whole: read whole (otherwise it is read in parts).
-            TConversionOptions wholeEntries;
-            wholeEntries.keepNoCFormat = true;
-            ConvertTranslationFile(TCatalogueFile{path}, TCatalogueFile{path}, wholeEntries);
+            // As the string list reads a file (the conversion reads one this
+            // large in parts).
+            TFileStream stream(path, TFileMode::fmOpenRead);
+            TByteBuffer text;
+            stream.ReadToEnd(text);
         } catch (const std::bad_alloc&) {
             refused = true;
         }

@@ -78,13 +78,11 @@ TEST_P(FileStreamWritesOver, OnlyTheFileAsItWasRead)
     TTempDir dir;
     WriteFile(dir / "cat.po", kOld);
     fs::create_hard_link(PathOf(dir / "cat.po"), PathOf(dir / "second.po"));
-    TByteBuffer text;
     TLoadedText loaded;
     {
         TFileStream reading(dir / "cat.po", TFileMode::fmOpenRead);
         reading.AlsoNamed(dir / c.output);
-        reading.ReadToEnd(text);
-        loaded = reading.Loaded(text.view());
+        loaded = reading.Loaded();
     }
     c.meanwhile(dir);
     std::string message;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,4 +38,28 @@ THugeFile::~THugeFile()
     std::error_code ignored;
     if (!folder_.empty())
         fs::remove_all(folder_, ignored);
+}
+
+TFileSizeCap::TFileSizeCap(unsigned long long bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    old_ = limit.rlim_cur;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    held_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!held_)
+        std::signal(SIGXFSZ, oldHandler_);
+}
+
+TFileSizeCap::~TFileSizeCap()
+{
+    if (!held_)
+        return;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = old_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler_);
 }

@@ -46,3 +46,8 @@ THugeFile::~THugeFile()
     if (!folder_.empty())
         fs::remove_all(PathOf(folder_), ignored);
 }
+
+// Windows caps no file's size for a process.
+TFileSizeCap::TFileSizeCap(unsigned long long) {}
+
+TFileSizeCap::~TFileSizeCap() = default;

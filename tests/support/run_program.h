@@ -1,6 +1,7 @@
 #pragma once
 // Running a program as a separate process and collecting what it said.
 
+#include <cstdint>
 #include <optional>
 #include <sys/types.h>
 #include <string>
@@ -16,6 +17,11 @@ struct TProgramOptions {
     std::optional<unsigned> asUser;       // Linux: run as this user id and its own group (needs root)
     std::vector<std::string> environment; // NAME=value, added to this process's
     std::string input;                    // file for standard input; empty: none
+    // Linux: the most address space and the largest file the program may
+    // have (0: as this process has them), so that a run over a huge file
+    // fails early, whatever it streams. Writing beyond the file size ends it
+    // with SIGXFSZ.
+    std::uint64_t memoryLimit = 0, fileSizeLimit = 0;
 };
 
 inline TProgramOptions InFolder(const std::string& folder)

@@ -6,8 +6,10 @@
 #include <grp.h>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -75,6 +77,12 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args, c
         if (options.asUser &&
             (setgroups(0, nullptr) != 0 || setgid(*options.asUser) != 0 || setuid(*options.asUser) != 0))
             _exit(126);
+        for (const auto& [resource, limit] :
+             {std::pair{RLIMIT_AS, options.memoryLimit}, std::pair{RLIMIT_FSIZE, options.fileSizeLimit}}) {
+            const rlimit bound{limit, limit};
+            if (limit != 0 && setrlimit(resource, &bound) != 0)
+                _exit(126);
+        }
         // Ending signals act as at a terminal, whatever this process was given.
         sigset_t none;
         sigemptyset(&none);
