@@ -1,6 +1,7 @@
 #include "platform/ui/templateloader.h"
 
 #include "platform/rtl/resources.h"
+#include "platform/ui/layerclasses.h"
 #include "platform/ui/typinfo.h"
 
 #include <algorithm>

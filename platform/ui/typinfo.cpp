@@ -1,9 +1,6 @@
 #include "platform/ui/typinfo.h"
 
-#include "platform/ui/layerclasses.h"
-
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -254,21 +251,12 @@ void RegisterClasses(std::initializer_list<TClass> classes)
         RegisterClass(cls);
 }
 
-TClass FindClass(std::string_view name)
+TClass FindRegisteredClass(std::string_view name)
 {
-    static std::once_flag layer;
-    std::call_once(layer, RegisterLayerClasses);
     for (TClass cls : Registry())
         if (SameText(cls->Name, name))
             return cls;
     return nullptr;
-}
-
-TClass GetClass(std::string_view name)
-{
-    if (TClass cls = FindClass(name))
-        return cls;
-    throw EClassNotFound("class " + std::string(name) + " not found");
 }
 
 // ---- objects ---------------------------------------------------------------

@@ -40,9 +40,10 @@
 // returning a TPersistent-derived pointer; Reference a getter/setter pair of a TComponent-derived
 // pointer; handlers are `void Handler(TObject* Sender)`.
 //
-// Template loaders find classes by name in the registry: the layer registers its own classes
-// (platform/ui/layerclasses.cpp) the first time a class is looked up; a unit registers its
-// classes with RegisterClass before use.
+// The registry holds the classes registered so far; it knows no class itself. Template
+// loaders find classes by name with FindClass (platform/ui/layerclasses.h), which registers
+// the layer's own classes on the first lookup; a unit registers its classes with
+// RegisterClass before use.
 
 #include "platform/rtl/sets.h"
 #include "platform/rtl/sysutils.h"
@@ -165,8 +166,8 @@ std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* instance, std::st
 
 void RegisterClass(TClass cls);
 void RegisterClasses(std::initializer_list<TClass> classes);
-TClass FindClass(std::string_view name); // nullptr if not registered (case-insensitive)
-TClass GetClass(std::string_view name);  // throws EClassNotFound
+// Among the classes registered so far; nullptr if none (case-insensitive).
+TClass FindRegisteredClass(std::string_view name);
 
 // ---- the root class --------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // caption, its change event and its enabled state.
 #include "lib/QMXFilenameEdit_U.h"
 #include "lib/QMXGeneral.h"
+#include "platform/ui/layerclasses.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
 

@@ -1,5 +1,6 @@
 // Components and their owners: freeing, names, removal notifications, the designing state.
 #include "tests/ui/classes/testclasses.h"
+#include "platform/ui/layerclasses.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
