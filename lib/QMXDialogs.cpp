@@ -6,7 +6,7 @@
 #include "platform/rtl/resources.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/unicode.h"
-#include "platform/stubs/comctl32/commctrl.h"
+#include "platform/rtl/comctl32calls.h"
 #include "platform/ui/application.h"
 
 bool QMXReflowMessages = true;

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/dynlibs.h"
 #include "platform/rtl/modules.h"
-#include "platform/stubs/kernel32/kernel32.h"
+#include "platform/rtl/kernel32calls.h"
 
 // Read-only views of the probe's state.
 extern const HMODULE& QMXKernel32Library;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/QMXDialogs.h"
-#include "platform/stubs/comctl32/commctrl.h"
+#include "platform/rtl/comctl32calls.h"
 #include "platform/ui/application.h"
 #include "tests/support/library_state.h"
 #include "tests/support/version_scope.h"
