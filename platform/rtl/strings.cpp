@@ -4,8 +4,6 @@
 
 void TStringList::Add(std::string_view line)
 {
-    loadedText_ = {};
-    loaded_ = {};
     bytes_.append(line);
     bytes_.append(kLineBreak);
     breakBytes_ += kLineBreak.size();
@@ -18,8 +16,6 @@ void TStringList::Clear()
     ends_.clear();
     breakBytes_ = 0;
     crlfOnly_ = true;
-    loadedText_ = {};
-    loaded_ = {};
 }
 
 void TStringList::SetText(std::string_view text)
@@ -52,52 +48,4 @@ std::string TStringList::GetText() const
     for (std::size_t i = 0; i < Count(); ++i)
         text.append((*this)[i]).append(kLineBreak);
     return text;
-}
-
-void TStringList::LoadFromFile(const std::string& fileName)
-{
-    TFileStream stream(fileName, TFileMode::fmOpenRead);
-    LoadFromStream(stream);
-    loadedText_ = stream.Loaded(bytes_.view());
-}
-
-void TStringList::LoadFromStream(TFileStream& stream)
-{
-    Clear();
-    stream.ReadToEnd(bytes_);
-    SplitLines();
-}
-
-void TStringList::SaveToFile(const std::string& fileName) const
-{
-    TFileStream stream(fileName, TFileMode::fmCreate);
-    stream.WritesOver(loadedText_);
-    SaveToStream(stream);
-}
-
-void TStringList::SaveToStream(TFileStream& stream) const
-{
-    stream.Reserve(TextSize());
-    if (crlfOnly_) {
-        stream.WriteBuffer(bytes_.data(), bytes_.size());
-    } else {
-        // Breaks other than CR LF are rewritten through a small block.
-        constexpr std::size_t kBlock = std::size_t{1} << 18;
-        std::string block;
-        block.reserve(kBlock);
-        for (std::size_t i = 0; i < Count(); ++i) {
-            std::string_view line = (*this)[i];
-            if (block.size() + line.size() + kLineBreak.size() > kBlock) {
-                stream.WriteBuffer(block.data(), block.size());
-                block.clear();
-                if (line.size() >= kBlock) {
-                    stream.WriteBuffer(line.data(), line.size());
-                    line = {};
-                }
-            }
-            block.append(line).append(kLineBreak);
-        }
-        stream.WriteBuffer(block.data(), block.size());
-    }
-    stream.Commit();
 }

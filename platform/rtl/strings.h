@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/rtl/bytebuffer.h"
-#include "platform/rtl/filestream.h"
 #include "platform/rtl/offsets.h"
 
 class TStringList {
@@ -38,8 +37,6 @@ public:
             replaced.append(kLineBreak);
             return replaced.size();
         });
-        if (loadedText_.file.identity != TFileIdentity{} && loaded_.size() == 0)
-            loaded_ = std::move(bytes_); // the bytes stay where loadedText_ sees them
         bytes_ = std::move(replaced);
         breakBytes_ = kLineBreak.size() * Count();
         crlfOnly_ = true;
@@ -51,16 +48,6 @@ public:
     // Lines to text: every line followed by CR LF, the last one included.
     std::string GetText() const;
     std::uint64_t TextSize() const { return ByteCount() + kLineBreak.size() * Count(); }
-
-    // Loads with TFileStream's fmOpenRead and the text-to-lines rule.
-    void LoadFromFile(const std::string& fileName);
-    void LoadFromStream(TFileStream& stream);
-    // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
-    // content survives a failed write. The text of a file loaded and changed
-    // only by ReplaceAll is kept until the list changes otherwise, and handed
-    // to the stream that saves (TFileStream::WritesOver).
-    void SaveToFile(const std::string& fileName) const;
-    void SaveToStream(TFileStream& stream) const;
 
 private:
     static constexpr std::string_view kLineBreak = "\r\n";
@@ -81,7 +68,5 @@ private:
     TByteBuffer bytes_;
     TOffsetList<> ends_; // where each line's break ends
     std::uint64_t breakBytes_ = 0;
-    bool crlfOnly_ = true;   // every break is CR LF: bytes_ is the text
-    TLoadedText loadedText_; // the text LoadFromFile read, in bytes_ or loaded_
-    TByteBuffer loaded_;     // that text, once ReplaceAll has changed bytes_
+    bool crlfOnly_ = true; // every break is CR LF: bytes_ is the text
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/offsets.h"
 #include "platform/rtl/strings.h"
 #include "tests/support/test_files.h"
@@ -31,6 +32,24 @@ TStringList ListOf(const Lines& lines)
     for (const std::string& line : lines)
         list.Add(line);
     return list;
+}
+
+// The list through a file: its text read by the file stream, and written by it.
+void LoadFromFile(TStringList& list, const std::string& fileName)
+{
+    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    TByteBuffer text;
+    stream.ReadToEnd(text);
+    list.SetText(text.view());
+}
+
+void SaveToFile(const TStringList& list, const std::string& fileName)
+{
+    const std::string text = list.GetText();
+    TFileStream stream(fileName, TFileMode::fmCreate);
+    stream.Reserve(text.size());
+    stream.WriteBuffer(text.data(), text.size());
+    stream.Commit();
 }
 
 struct TextCase {
@@ -84,7 +103,7 @@ TEST_P(TextToLines, LoadsTheSameFromAFile)
     TTempDir dir;
     WriteFile(dir / "in.po", GetParam().text);
     TStringList list;
-    list.LoadFromFile(dir / "in.po");
+    LoadFromFile(list, dir / "in.po");
     EXPECT_EQ(LinesOf(list), GetParam().lines);
 }
 
@@ -145,7 +164,7 @@ TEST(TextToLinesAtBlockBoundaries, TextsOfBreaksOnlyAndEveryOtherByte)
     TTempDir dir;
     WriteFile(dir / "dense.po", dense);
     TStringList list;
-    list.LoadFromFile(dir / "dense.po");
+    LoadFromFile(list, dir / "dense.po");
     EXPECT_EQ(LinesOf(list), SplitByteByByte(dense));
 }
 
@@ -180,7 +199,7 @@ TEST_P(LinesToText, EndsEveryLineWithCRLF)
 TEST_P(LinesToText, SavesTheSameToAFile)
 {
     TTempDir dir;
-    ListOf(GetParam().lines).SaveToFile(dir / "out.po");
+    SaveToFile(ListOf(GetParam().lines), dir / "out.po");
     EXPECT_EQ(ReadFile(dir / "out.po"), GetParam().text);
 }
 
@@ -207,8 +226,8 @@ TEST(StringListRoundTrip, RewritesEveryBreakAsCRLF)
         list.SetText(c.read);
         EXPECT_EQ(list.GetText(), c.written);
         WriteFile(dir / "in.po", c.read);
-        list.LoadFromFile(dir / "in.po");
-        list.SaveToFile(dir / "out.po");
+        LoadFromFile(list, dir / "in.po");
+        SaveToFile(list, dir / "out.po");
         EXPECT_EQ(ReadFile(dir / "out.po"), c.written) << c.read.substr(0, 20);
     }
 }
@@ -218,7 +237,7 @@ TEST(StringListRoundTrip, LoadReplacesWhatTheListHeld)
     TTempDir dir;
     WriteFile(dir / "in.po", "new\n");
     TStringList list = ListOf({"old", "lines"});
-    list.LoadFromFile(dir / "in.po");
+    LoadFromFile(list, dir / "in.po");
     EXPECT_EQ(LinesOf(list), Lines{"new"});
     EXPECT_EQ(list.GetText(), "new\r\n");
 }
