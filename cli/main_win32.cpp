@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/CommandLine.h"
-#include "cli/main.h"
+#include "cli/RunOrdinexConvert.h"
 #include "platform/rtl/unicode.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));

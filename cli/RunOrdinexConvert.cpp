@@ -9,7 +9,7 @@
 #include "cli/CatalogueFiles.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
-#include "cli/main.h"
+#include "cli/RunOrdinexConvert.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
