@@ -34,7 +34,7 @@ struct TTemplate {
     TTemplateObject root;
 };
 
-// A template that cannot be parsed; Message is "fileName(line): what is wrong".
+// A template that cannot be parsed; message is "fileName(line): what is wrong".
 class ETemplateError : public Exception {
 public:
     ETemplateError(const std::string& fileName, int line, const std::string& what);

@@ -126,7 +126,7 @@ private:
         } catch (const ETemplateError&) {
             throw;
         } catch (const Exception& e) {
-            Fail(line, e.Message);
+            Fail(line, e.message);
         } catch (const std::exception& e) { // from a property setter
             Fail(line, e.what());
         }

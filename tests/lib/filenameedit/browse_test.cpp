@@ -123,7 +123,7 @@ TEST_F(BrowseTest, AnErrorOfTheDialogLeavesTheNameAndPutsTheWorkingFolderBack)
         fe_->pbBrowse->Click();
         ADD_FAILURE() << "the error was swallowed";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "The dialog failed");
+        EXPECT_EQ(e.message, "The dialog failed");
     }
     EXPECT_EQ(CurrentFolder(), restorer_.Folder());
     EXPECT_EQ(fe_->GetFilename(), "start.po");

@@ -116,7 +116,7 @@ TEST_P(RefusedTest, RaisesAPropertyError)
         SetPropValue(&form, GetParam().path, GetParam().value);
         FAIL() << "accepted";
     } catch (const EPropertyError& e) {
-        EXPECT_EQ(e.Message, GetParam().message);
+        EXPECT_EQ(e.message, GetParam().message);
     }
 }
 
