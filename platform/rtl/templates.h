@@ -38,8 +38,8 @@ struct TTemplate {
 class ETemplateError : public Exception {
 public:
     ETemplateError(const std::string& fileName, int line, const std::string& what);
-    std::string FileName;
-    int Line;
+    std::string fileName;
+    int line;
 };
 
 // Parses the text of one template; fileName is used only in error messages.
