@@ -3,20 +3,18 @@
 #include "platform/ui/typinfo.h"
 #include "tests/ui/classes/testclasses.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using ::testing::ElementsAre;
 using Names = std::vector<std::string>;
 
 TEST(PublishedProperties, ListedInDeclarationOrderBaseClassFirst)
 {
-    EXPECT_THAT(PublishedPropertyNames(TTestForm::StaticClass()),
-                ElementsAre("Name", "Tag", "Count", "Flag", "Text", "Path", "Kind", "Styles", "Inner", "Buddy",
-                            "OnPing", "Caption"));
-    EXPECT_THAT(PublishedPropertyNames(TTestInner::StaticClass()), ElementsAre("Value", "Label"));
+    EXPECT_EQ(PublishedPropertyNames(TTestForm::StaticClass()),
+              (Names{"Name", "Tag", "Count", "Flag", "Text", "Path", "Kind", "Styles", "Inner", "Buddy", "OnPing",
+                     "Caption"}));
+    EXPECT_EQ(PublishedPropertyNames(TTestInner::StaticClass()), (Names{"Value", "Label"}));
 }
 
 TEST(PublishedProperties, KindsAndClassesAreDescribed)
@@ -94,7 +92,7 @@ TEST(PublishedProperties, EventsBindByHandlerName)
     EXPECT_EQ(GetPropValue(&item, "OnPing"), TPropValue(true));
     TestLog().clear();
     item.OnPing(&item);
-    EXPECT_THAT(TestLog(), ElementsAre("Form.ItemPing from Item"));
+    EXPECT_EQ(TestLog(), Names{"Form.ItemPing from Item"});
     EXPECT_THROW(BindEvent(&item, "OnPing", &item, "ItemPing"), EPropertyError); // not TTestItem's
     EXPECT_THROW(BindEvent(&item, "Text", &form, "ItemPing"), EPropertyError);
 }
