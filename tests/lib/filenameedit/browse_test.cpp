@@ -144,8 +144,8 @@ TEST(BrowseClick, AnErrorOfAClickedBrowseReachesTheErrorBox)
     ClickOn(form->feInput->pbBrowse);
     EXPECT_EQ(answers.Calls.size(), 1u);
     ASSERT_EQ(boxes.Requests.size(), 1u);
-    EXPECT_EQ(boxes.Requests[0].Text, "The dialog failed.");
-    EXPECT_EQ(boxes.Requests[0].Type, mtError);
+    EXPECT_EQ(boxes.Requests[0].text, "The dialog failed.");
+    EXPECT_EQ(boxes.Requests[0].type, mtError);
     EXPECT_EQ(CurrentFolder(), restorer.Folder());
     EXPECT_EQ(form->feInput->GetFilename(), "default.po");
 }

@@ -14,7 +14,7 @@ TEST(ClassReferences, TellKindsApartAndCreateByName)
     EXPECT_TRUE(form.InheritsFrom(TComponent::StaticClass()));
     EXPECT_FALSE(form.InheritsFrom(TTestPanel::StaticClass()));
     EXPECT_EQ(form.ClassName(), "TTestForm");
-    EXPECT_EQ(form.ClassType()->Parent, TTestRoot::StaticClass());
+    EXPECT_EQ(form.ClassType()->parent, TTestRoot::StaticClass());
 
     RegisterTestClasses();
     EXPECT_EQ(FindClass("ttestitem"), TTestItem::StaticClass());

@@ -21,11 +21,11 @@ TEST(PublishedProperties, KindsAndClassesAreDescribed)
 {
     const TPropInfo* kind = FindPropInfo(TTestForm::StaticClass(), "kind"); // names ignore case
     ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(kind->Kind, TPropKind::Enumeration);
-    EXPECT_EQ(kind->EnumType, &TTestKindType);
+    EXPECT_EQ(kind->kind, TPropKind::Enumeration);
+    EXPECT_EQ(kind->enumType, &TTestKindType);
     EXPECT_EQ(FindPropInfo(TTestForm::StaticClass(), "Inner")->PropClass(), TTestInner::StaticClass());
     EXPECT_EQ(FindPropInfo(TTestForm::StaticClass(), "Buddy")->PropClass(), TTestItem::StaticClass());
-    EXPECT_FALSE(FindPropInfo(TTestForm::StaticClass(), "Path")->Writable);
+    EXPECT_FALSE(FindPropInfo(TTestForm::StaticClass(), "Path")->writable);
     EXPECT_EQ(FindPropInfo(TTestItem::StaticClass(), "Caption"), nullptr); // TTestForm's own
 }
 
