@@ -27,11 +27,11 @@ void ReportFailure(const TCatalogueFile& input, const TCatalogueFile& output)
     try {
         throw;
     } catch (const EReadError& e) {
-        message = Named(input, "standard input") + ": " + e.Message;
+        message = Named(input, "standard input") + ": " + e.message;
     } catch (const EWriteError& e) {
-        message = Named(output, "standard output") + ": " + e.Message;
+        message = Named(output, "standard output") + ": " + e.message;
     } catch (const Exception& e) {
-        message = e.Message;
+        message = e.message;
     } catch (const std::bad_alloc&) {
         message = Named(input, "standard input") + ": " + SOutOfMemory;
     } catch (const std::exception& e) { // a library's own text

@@ -109,7 +109,7 @@ public:
     {
         const std::string& arg = args[index];
         if (optionsEnded_ || arg.size() < 2 || arg[0] != '-')
-            result_.Files.push_back(arg);
+            result_.files.push_back(arg);
         else if (arg == "--")
             optionsEnded_ = true;
         else if (arg[1] == '-')
@@ -123,28 +123,28 @@ public:
     {
         const bool inPlace = seen(TOptionId::oiInPlace), check = seen(TOptionId::oiCheck);
         const auto hasStandardStream = [&] {
-            return std::ranges::find(result_.Files, kStandardStream) != result_.Files.end();
+            return std::ranges::find(result_.files, kStandardStream) != result_.files.end();
         };
         if (seen(TOptionId::oiHelp))
-            result_.Action = TAction::caHelp;
+            result_.action = TAction::caHelp;
         else if (seen(TOptionId::oiVersion))
-            result_.Action = TAction::caVersion;
-        else if (!result_.Problem.empty())
-            result_.Action = TAction::caUsageError;
+            result_.action = TAction::caVersion;
+        else if (!result_.problem.empty())
+            result_.action = TAction::caUsageError;
         else if (inPlace && check)
-            result_.Problem = "--check and --in-place cannot be given together";
+            result_.problem = "--check and --in-place cannot be given together";
         else if (check && seen(TOptionId::oiBackup))
-            result_.Problem = "--check changes nothing, and --backup has nothing to keep";
-        else if (check && !result_.Files.empty())
-            result_.Action = TAction::caCheck;
+            result_.problem = "--check changes nothing, and --backup has nothing to keep";
+        else if (check && !result_.files.empty())
+            result_.action = TAction::caCheck;
         else if (inPlace && hasStandardStream())
-            result_.Problem = "--in-place cannot convert standard input (-)";
-        else if (inPlace && !result_.Files.empty())
-            result_.Action = TAction::caInPlace;
-        else if (!inPlace && !check && result_.Files.size() == 2)
-            result_.Action = TAction::caConvert;
+            result_.problem = "--in-place cannot convert standard input (-)";
+        else if (inPlace && !result_.files.empty())
+            result_.action = TAction::caInPlace;
+        else if (!inPlace && !check && result_.files.size() == 2)
+            result_.action = TAction::caConvert;
         else
-            result_.Problem = result_.Files.empty() ? "no file names given"
+            result_.problem = result_.files.empty() ? "no file names given"
                                                     : "expected two file names, INPUT and OUTPUT";
     }
 
@@ -205,7 +205,7 @@ private:
     void Apply(const TOption& option, const std::optional<std::string>& value)
     {
         seen_[static_cast<std::size_t>(option.id)] = true;
-        TConversionOptions& options = result_.Options;
+        TConversionOptions& options = result_.options;
         switch (option.id) {
         case TOptionId::oiPositional:
             options.positional = TPositionalForms::pfNumbered;
@@ -236,8 +236,8 @@ private:
 
     void Fail(std::string problem)
     {
-        if (result_.Problem.empty())
-            result_.Problem = std::move(problem);
+        if (result_.problem.empty())
+            result_.problem = std::move(problem);
     }
 
     bool seen(TOptionId id) const { return seen_[static_cast<std::size_t>(id)]; }

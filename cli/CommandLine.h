@@ -9,10 +9,10 @@
 
 struct TCommandLine {
     enum class TAction { caConvert, caInPlace, caCheck, caHelp, caVersion, caUsageError };
-    TAction Action = TAction::caUsageError;
-    std::vector<std::string> Files; // INPUT OUTPUT, or the files to convert in place or check
-    TConversionOptions Options;
-    std::string Problem; // what is wrong, for caUsageError: one line
+    TAction action = TAction::caUsageError;
+    std::vector<std::string> files; // INPUT OUTPUT, or the files to convert in place or check
+    TConversionOptions options;
+    std::string problem; // what is wrong, for caUsageError: one line
 };
 
 // Options may come anywhere before "--", a long one shortened to any start

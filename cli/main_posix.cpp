@@ -1,3 +1,3 @@
-#include "cli/main.h"
+#include "cli/RunOrdinexConvert.h"
 
 int main(int argc, char** argv) { return RunOrdinexConvert(std::vector<std::string>(argv + 1, argv + argc)); }

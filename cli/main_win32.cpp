@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/CommandLine.h"
-#include "cli/main.h"
+#include "cli/RunOrdinexConvert.h"
 #include "platform/rtl/unicode.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -22,7 +22,7 @@ int wmain(int argc, wchar_t** argv)
     }
     // Such a name, made valid, would name another file; --help and --version still answer.
     if (!invalid.empty()) {
-        const TCommandLine::TAction action = ParseCommandLine(args).Action;
+        const TCommandLine::TAction action = ParseCommandLine(args).action;
         if (action != TCommandLine::TAction::caHelp && action != TCommandLine::TAction::caVersion)
             return ReportUsageError(invalid + " is not a valid file name");
     }

@@ -631,7 +631,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
     TByteBuffer text;
     text.reserve(piece);
     if (!options.PassAlone()) { // the options' conversion is judged on the whole text
-        while (const std::size_t done = reader.Read(text.reserveTail(piece), piece))
+        while (const std::size_t done = reader.Read(text.ReserveTail(piece), piece))
             text.resize(text.size() + done);
         CheckCatalogue(text.view(), options, sink);
         return;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/CatalogueFile.h"
 #include "convert/ConversionOptions.h"
-#include "convert/ConvertTranslationFile.h"
 #include "convert/PositionalForms.h"
 
 struct TCheckFinding {

@@ -13,7 +13,7 @@ enum class TLineBreaks {
 };
 
 struct TConversionOptions {
-    TPositionalForms positional = TPositionalForms::pfLeft;
+    TPositionalForms positional = TPositionalForms::pfKept;
     TLineBreaks lineBreaks = TLineBreaks::lbCrLf;
     bool keepNoCFormat = false; // an entry marked no-c-format keeps its lines
     bool formatFlags = false;   // c-format becomes qt-format on the entries changed

@@ -56,7 +56,7 @@ void KeepBackup(const std::string& name, const std::string& file, TFileStream& o
     } catch (const EWriteError& e) { // said of the backup, not of the output
         if (made)
             DropPreparedBackup(name, false);
-        throw EStreamError(ExpandFileName(name) + ": " + e.Message);
+        throw EStreamError(ExpandFileName(name) + ": " + e.message);
     } catch (...) {
         if (made)
             DropPreparedBackup(name, false);

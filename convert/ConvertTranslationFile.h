@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/CatalogueFile.h"
 #include "convert/ConversionOptions.h"
 
 // Reads inputPath into lines, renumbers their placeholders and writes them to
@@ -15,13 +16,6 @@
 // EReadError or EWriteError (all EStreamError); a failure leaves the output
 // as it was.
 void ConvertTranslationFile(const std::string& inputPath, const std::string& outputPath);
-
-// One side of a conversion: a file, or the process's standard input (as the
-// input) or standard output (as the output).
-struct TCatalogueFile {
-    std::string path;
-    bool standardStream = false;
-};
 
 // With a backup suffix, an existing regular output's old text is first kept
 // under its name with the suffix added, flushed (an earlier backup of that

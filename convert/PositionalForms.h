@@ -5,7 +5,7 @@
 #include <cstddef>
 
 enum class TPositionalForms {
-    pfLeft,     // left as they are, as %5d and %ld are
+    pfKept,     // left as they are, as %5d and %ld are
     pfNumbered, // %N$s becomes %N
 };
 

@@ -72,7 +72,7 @@ struct TRoom {
         out.resize(static_cast<std::size_t>(to - out.data()));
     if (pieces && out.size() >= piece)
         Hand(out, *pieces);
-    to = out.reserveTail(kBlockRoom);
+    to = out.ReserveTail(kBlockRoom);
     return {to, out.data() + out.capacity()};
 }
 
@@ -87,7 +87,7 @@ template <class Scan>
         Hand(out, *pieces);
         pieces->Take({from, count});
     } else {
-        Scan::Copy(out.reserveTail(count + ByteScan::kOverrun), from, count, end);
+        Scan::Copy(out.ReserveTail(count + ByteScan::kOverrun), from, count, end);
         out.resize(out.size() + count);
     }
     return ClaimRoom(out, out.data() + out.size(), piece, pieces);

@@ -42,7 +42,7 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
             // adjacent placeholders: copied as a fixed 16 bytes where they
             // are there to read, the excess overwritten next.
             const std::size_t kept = next - copied;
-            char* to = out.reserveTail(std::max<std::size_t>(kept, 16) + TParameterCounter::kRoom);
+            char* to = out.ReserveTail(std::max<std::size_t>(kept, 16) + TParameterCounter::kRoom);
             if (kept <= 16 && textEnd - copied >= 16)
                 std::memcpy(to, copied, 16);
             else

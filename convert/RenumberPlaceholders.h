@@ -16,7 +16,7 @@
 class TFileStream;
 class TStringList;
 
-void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPositionalForms::pfLeft);
+void RenumberPlaceholders(TStringList& lines, TPositionalForms positional = TPositionalForms::pfKept);
 // The same for the lines of `text` as the string list's text-to-lines rule
 // finds them, saving the lines as its lines-to-text rule writes them to
 // `output` (opened with fmCreate) while they are made; committing it is the

@@ -20,4 +20,4 @@ constexpr std::size_t kReadPart = std::size_t{4} << 20;
 // and all of it before the return. `pieces` is settled before the bytes of a
 // part it may still be writing from are read over.
 void RenumberStream(const TReadText& read, TByteBuffer& out, std::size_t piece, TTextPieces& pieces,
-                    TPositionalForms positional = TPositionalForms::pfLeft, std::size_t part = kReadPart);
+                    TPositionalForms positional = TPositionalForms::pfKept, std::size_t part = kReadPart);

@@ -40,7 +40,7 @@ protected:
 // too. Without `pieces` the whole result is made in `out`. With pfNumbered,
 // %N$s, %N$d and %N$c become %N as well.
 void RenumberText(std::string_view text, TByteBuffer& out, std::size_t piece = 0, TTextPieces* pieces = nullptr,
-                  TPositionalForms positional = TPositionalForms::pfLeft);
+                  TPositionalForms positional = TPositionalForms::pfKept);
 
 // Where a pass over a text given part by part stands between two parts.
 struct TRenumberState {
@@ -59,4 +59,4 @@ struct TRenumberState {
 // `text`) all are done. A run handed straight to `pieces` lies in `text`.
 std::size_t RenumberTextPart(std::string_view text, bool last, TRenumberState& state, TByteBuffer& out,
                              std::size_t piece = 0, TTextPieces* pieces = nullptr,
-                             TPositionalForms positional = TPositionalForms::pfLeft);
+                             TPositionalForms positional = TPositionalForms::pfKept);

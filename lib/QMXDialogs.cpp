@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "lib/QMXGeneral.h"
+#include "platform/rtl/comctl32calls.h"
 #include "platform/rtl/resources.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/unicode.h"
-#include "platform/stubs/comctl32/commctrl.h"
 #include "platform/ui/application.h"
 
 bool QMXReflowMessages = true;

@@ -4,8 +4,8 @@
 // start and released at its end. Slots stay empty where the system lacks them.
 
 #include "platform/rtl/dynlibs.h"
+#include "platform/rtl/kernel32calls.h"
 #include "platform/rtl/modules.h"
-#include "platform/stubs/kernel32/kernel32.h"
 
 // Read-only views of the probe's state.
 extern const HMODULE& QMXKernel32Library;

@@ -60,7 +60,7 @@ public:
     }
     // Room for `count` more values at the end, to be filled and then claimed
     // with resize(size() + used).
-    T* reserveTail(std::size_t count)
+    T* ReserveTail(std::size_t count)
     {
         if (count > capacity_ - size_)
             grow(size_ + count);
@@ -76,7 +76,7 @@ public:
     {
         if (count == 0) // as often for an empty line: spares the call
             return;
-        std::memcpy(reserveTail(count), values, count * sizeof(T));
+        std::memcpy(ReserveTail(count), values, count * sizeof(T));
         size_ += count;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/strings.h"
 
+#include "platform/rtl/filestream.h"
 #include "platform/rtl/linebreaks.h"
 
 void TStringList::Add(std::string_view line)

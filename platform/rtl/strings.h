@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "platform/rtl/bytebuffer.h"
-#include "platform/rtl/filestream.h"
+#include "platform/rtl/filestate.h"
 #include "platform/rtl/offsets.h"
+
+class TFileStream;
 
 class TStringList {
 public:

@@ -7,9 +7,9 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : Message(std::move(message)) {}
-    const char* what() const noexcept override { return Message.c_str(); }
-    std::string Message;
+    explicit Exception(std::string text) : message(std::move(text)) {}
+    const char* what() const noexcept override { return message.c_str(); }
+    std::string message;
 };
 
 // Stream failures: a file that cannot be opened or created, a failed read or write.

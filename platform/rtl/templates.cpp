@@ -9,7 +9,7 @@
 #include <utility>
 
 ETemplateError::ETemplateError(const std::string& fileName, int line, const std::string& what)
-    : Exception(fileName + "(" + std::to_string(line) + "): " + what), FileName(fileName), Line(line)
+    : Exception(fileName + "(" + std::to_string(line) + "): " + what), fileName(fileName), line(line)
 {}
 
 namespace {

@@ -34,12 +34,12 @@ struct TTemplate {
     TTemplateObject root;
 };
 
-// A template that cannot be parsed; Message is "fileName(line): what is wrong".
+// A template that cannot be parsed; message is "fileName(line): what is wrong".
 class ETemplateError : public Exception {
 public:
     ETemplateError(const std::string& fileName, int line, const std::string& what);
-    std::string FileName;
-    int Line;
+    std::string fileName;
+    int line;
 };
 
 // Parses the text of one template; fileName is used only in error messages.

@@ -75,7 +75,7 @@ void TApplication::ShowException(const std::exception& error)
 {
     std::string message = error.what(); // a library's own text, as it gives it
     if (const auto* known = dynamic_cast<const Exception*>(&error))
-        message = known->Message;
+        message = known->message;
     else if (dynamic_cast<const std::bad_alloc*>(&error))
         message = SOutOfMemory;
     ShowMessageBox(MessageBoxRequest(GetTitle(), ExceptionDisplayText(message), mtError, {mbOK}));

@@ -111,8 +111,8 @@ void TComponent::RemoveComponent(TComponent* component)
         return;
     // The owner's field for this child must not dangle once it is gone.
     if (!state_.Contains(csDestroying) && !component->name_.empty())
-        if (const TFieldInfo* f = FindFieldInfo(ClassType(), component->name_); f && f->Load(this) == component)
-            f->Store(this, nullptr);
+        if (const TFieldInfo* f = FindFieldInfo(ClassType(), component->name_); f && f->load(this) == component)
+            f->store(this, nullptr);
     components_.erase(it);
     component->owner_ = nullptr;
     Notification(component, opRemove);
@@ -189,7 +189,7 @@ TComponent* FinishConstruction(TComponent* object, TClass cls)
 {
     try {
         if (object->ClassType() != cls)
-            throw EComponentError(cls->Name + " does not override ClassType");
+            throw EComponentError(cls->name + " does not override ClassType");
         object->AfterConstruction();
     } catch (...) {
         delete object;
@@ -200,7 +200,7 @@ TComponent* FinishConstruction(TComponent* object, TClass cls)
 
 TComponent* CreateComponent(TClass cls, TComponent* owner)
 {
-    if (!cls->Construct)
-        throw EComponentError("class " + cls->Name + " cannot be created");
-    return FinishConstruction(cls->Construct(owner), cls);
+    if (!cls->construct)
+        throw EComponentError("class " + cls->name + " cannot be created");
+    return FinishConstruction(cls->construct(owner), cls);
 }

@@ -103,19 +103,19 @@ TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::stri
     TMessageBoxRequest request{caption, FitMessageText(text), type, buttons.Empty() ? TMsgDlgButtons{mbOK} : buttons};
     auto first = [&request](std::initializer_list<TMsgDlgBtn> candidates) -> const TMsgDlgButtonSpec* {
         for (TMsgDlgBtn b : candidates)
-            if (request.Buttons.Contains(b))
+            if (request.buttons.Contains(b))
                 for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs)
-                    if (spec.Button == b)
+                    if (spec.button == b)
                         return &spec;
         return nullptr;
     };
     const TMsgDlgButtonSpec* byDefault = first({mbOK, mbYes, mbRetry});
     for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs)
-        if (!byDefault && request.Buttons.Contains(spec.Button))
+        if (!byDefault && request.buttons.Contains(spec.button))
             byDefault = &spec;
-    request.DefaultButton = byDefault->Button;
+    request.defaultButton = byDefault->button;
     const TMsgDlgButtonSpec* escape = first({mbCancel, mbNo, mbOK});
-    request.EscapeResult = escape ? escape->Result : mrCancel;
+    request.escapeResult = escape ? escape->result : mrCancel;
     return request;
 }
 
@@ -140,8 +140,8 @@ TMessageBoxRequest MessageBoxRequest(const std::string& caption, const std::stri
                                      TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
 {
     TMessageBoxRequest request = MessageBoxRequest(caption, text, type, buttons);
-    if (request.Buttons.Contains(defaultButton))
-        request.DefaultButton = defaultButton;
+    if (request.buttons.Contains(defaultButton))
+        request.defaultButton = defaultButton;
     return request;
 }
 
@@ -169,8 +169,8 @@ std::vector<TFileFilter> ParseFileFilter(const std::string& filter)
         if (i + 1 < parts.size())
             for (std::string& mask : Split(parts[i + 1], ';'))
                 if (!mask.empty())
-                    f.Masks.push_back(std::move(mask));
-        if (!f.Name.empty() || !f.Masks.empty()) // a trailing "||" adds nothing
+                    f.masks.push_back(std::move(mask));
+        if (!f.name.empty() || !f.masks.empty()) // a trailing "||" adds nothing
             filters.push_back(std::move(f));
     }
     return filters;
@@ -207,20 +207,20 @@ bool TOpenDialog::Run(bool save)
     if (FileDialogHook())
         return FileDialogHook()(*this);
     TFileDialogRequest request;
-    request.Save = save;
-    request.Title = title_;
-    request.FileName = fileName_;
-    request.InitialDir = initialDir_;
-    request.DefaultExt = defaultExt_;
-    request.Filters = ParseFileFilter(filter_);
-    request.FilterIndex = filterIndex_;
-    request.Options = options_;
+    request.save = save;
+    request.title = title_;
+    request.fileName = fileName_;
+    request.initialDir = initialDir_;
+    request.defaultExt = defaultExt_;
+    request.filters = ParseFileFilter(filter_);
+    request.filterIndex = filterIndex_;
+    request.options = options_;
     TFileDialogResult result = WSDialogs().ExecuteFileDialog(request);
-    if (result.Confirmed) {
-        fileName_ = result.FileName;
-        filterIndex_ = result.FilterIndex;
+    if (result.confirmed) {
+        fileName_ = result.fileName;
+        filterIndex_ = result.filterIndex;
     }
-    return result.Confirmed;
+    return result.confirmed;
 }
 
 TClass TSaveDialog::StaticClass()

@@ -145,8 +145,8 @@ void TCustomForm::PlaceOnScreen()
     // The outer frame is centred, its caption and borders included; Left and Top place it.
     TWSRect area = WSForms().Application().WorkArea();
     TWSSize frame = NativeAs<TWSWindow>()->FrameSize();
-    int left = std::max(area.Left, area.Left + (area.Width - frame.Width) / 2);
-    int top = std::max(area.Top, area.Top + (area.Height - frame.Height) / 2);
+    int left = std::max(area.left, area.left + (area.width - frame.width) / 2);
+    int top = std::max(area.top, area.top + (area.height - frame.height) / 2);
     SetBounds(left, top, GetWidth(), GetHeight());
 }
 
@@ -198,7 +198,7 @@ void TCustomForm::WSDpiChanged(int pixelsPerInch, const TWSRect& suggested)
     SafeDispatch(this, [&] {
         if (pixelsPerInch > 0 && pixelsPerInch != pixelsPerInch_)
             ChangeScale(pixelsPerInch, pixelsPerInch_);
-        SetBounds(suggested.Left, suggested.Top, GetWidth(), GetHeight());
+        SetBounds(suggested.left, suggested.top, GetWidth(), GetHeight());
     });
 }
 
@@ -210,7 +210,7 @@ void TCustomForm::CreateHandle()
 
 void TCustomForm::WSBoundsChanged(const TWSRect& bounds)
 {
-    ApplyBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    ApplyBounds(bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
 void TCustomForm::WSCloseRequested()
@@ -355,12 +355,12 @@ void TCustomForm::FocusFirstControl()
 
 bool TCustomForm::ProcessDialogKey(const TWSKey& key, bool perform)
 {
-    if (key.Key == vkTab && !key.Ctrl && !key.Alt) {
-        TWinControl* next = FindNextControl(activeControl_, !key.Shift);
+    if (key.key == vkTab && !key.ctrl && !key.alt) {
+        TWinControl* next = FindNextControl(activeControl_, !key.shift);
         if (!next)
             return false;
         if (perform)
-            FocusControl(next, key.Shift ? TWSFocusReason::Backtab : TWSFocusReason::Tab);
+            FocusControl(next, key.shift ? TWSFocusReason::Backtab : TWSFocusReason::Tab);
         return true;
     }
     if (activeControl_ && activeControl_->DialogKey(key, true, perform))

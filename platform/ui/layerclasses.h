@@ -1,5 +1,14 @@
 #pragma once
-// The classes of the desktop layer that templates may name.
+// The classes of the desktop layer that templates may name, and the lookups by
+// name that see them.
+
+#include "platform/ui/typinfo.h"
+
+#include <string_view>
 
 // Registers them; FindClass calls it once, on the first lookup.
 void RegisterLayerClasses();
+
+// A registered class by name, the layer's own among them; nullptr if none (case-insensitive).
+TClass FindClass(std::string_view name);
+TClass GetClass(std::string_view name); // throws EClassNotFound

@@ -8,8 +8,8 @@
 
 namespace {
 
-bool NoModifiers(const TWSKey& key) { return !key.Shift && !key.Ctrl && !key.Alt; }
-bool AltOnly(const TWSKey& key) { return key.Alt && !key.Ctrl; }
+bool NoModifiers(const TWSKey& key) { return !key.shift && !key.ctrl && !key.alt; }
+bool AltOnly(const TWSKey& key) { return key.alt && !key.ctrl; }
 
 // A label's caption as words: "&Input filename:" is "Input filename", "&&" one ampersand.
 std::string CaptionWords(const std::string& caption)
@@ -86,8 +86,8 @@ void TLabel::SetBounds(int left, int top, int width, int height)
     designHeight_ = height;
     if (autoSize_ && Native()) {
         TWSSize text = NativeAs<TWSLabel>()->TextSize();
-        width = std::max(width, text.Width);
-        height = std::max(height, text.Height);
+        width = std::max(width, text.width);
+        height = std::max(height, text.height);
     }
     TControl::SetBounds(left, top, width, height);
 }
@@ -105,12 +105,12 @@ void TLabel::AdjustSize()
     if (!autoSize_ || !Native())
         return;
     TWSSize text = NativeAs<TWSLabel>()->TextSize();
-    TControl::SetBounds(GetLeft(), GetTop(), std::max(designWidth_, text.Width), std::max(designHeight_, text.Height));
+    TControl::SetBounds(GetLeft(), GetTop(), std::max(designWidth_, text.width), std::max(designHeight_, text.height));
 }
 
 bool TLabel::DialogKey(const TWSKey& key, bool, bool perform)
 {
-    if (!AltOnly(key) || !focusControl_ || !GetEnabled() || !IsAccel(key.Key, GetCaption()) ||
+    if (!AltOnly(key) || !focusControl_ || !GetEnabled() || !IsAccel(key.key, GetCaption()) ||
         !focusControl_->CanFocus())
         return false;
     if (perform)
@@ -191,12 +191,12 @@ void TButton::Click()
 bool TButton::DialogKey(const TWSKey& key, bool focused, bool perform)
 {
     bool mine = false;
-    if (NoModifiers(key) && key.Key == vkReturn)
+    if (NoModifiers(key) && key.key == vkReturn)
         mine = focused || default_;
-    else if (NoModifiers(key) && key.Key == vkEscape)
+    else if (NoModifiers(key) && key.key == vkEscape)
         mine = cancel_;
     else if (AltOnly(key))
-        mine = IsAccel(key.Key, GetCaption());
+        mine = IsAccel(key.key, GetCaption());
     if (!mine || !CanFocus())
         return false;
     if (perform)

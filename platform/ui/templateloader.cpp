@@ -1,6 +1,7 @@
 #include "platform/ui/templateloader.h"
 
 #include "platform/rtl/resources.h"
+#include "platform/ui/layerclasses.h"
 #include "platform/ui/typinfo.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ private:
         } catch (const ETemplateError&) {
             throw;
         } catch (const Exception& e) {
-            Fail(line, e.Message);
+            Fail(line, e.message);
         } catch (const std::exception& e) { // from a property setter
             Fail(line, e.what());
         }
@@ -179,9 +180,9 @@ private:
         if (root_->FindComponent(object.name))
             Fail(object.line, "a component named " + object.name + " already exists");
         const TFieldInfo* field = FindFieldInfo(root_->ClassType(), object.name);
-        if (field && !cls->InheritsFrom(field->FieldClassOf()))
+        if (field && !cls->InheritsFrom(field->fieldClassOf()))
             Fail(object.line,
-                 "field " + object.name + " holds a " + field->FieldClassOf()->Name + ", not a " + object.className);
+                 "field " + object.name + " holds a " + field->fieldClassOf()->name + ", not a " + object.className);
         TComponent* child = nullptr;
         Guard(object.line, [&] {
             child = CreateComponent(cls, root_);
@@ -193,7 +194,7 @@ private:
             }
         });
         if (field)
-            field->Store(root_, child);
+            field->store(root_, child);
         Guard(object.line, [&] { child->SetParentComponent(parent); });
         return child;
     }
@@ -202,11 +203,11 @@ private:
     {
         Guard(p.line, [&] {
             const TPropInfo* info = ResolvePropPath(component, p.path).second;
-            if (!Accepts(info->Kind, p.value.kind))
-                throw EPropertyError("invalid value " + Describe(p.value) + " for property " + info->Name);
-            if (info->Kind == TPropKind::Event)
+            if (!Accepts(info->kind, p.value.kind))
+                throw EPropertyError("invalid value " + Describe(p.value) + " for property " + info->name);
+            if (info->kind == TPropKind::Event)
                 BindEvent(component, p.path, root_, p.value.text);
-            else if (info->Kind == TPropKind::Reference)
+            else if (info->kind == TPropKind::Reference)
                 fixups_.push_back({component, p.path, p.value.text, p.line});
             else
                 SetPropValue(component, p.path, ToPropValue(p.value));
@@ -242,9 +243,9 @@ private:
 
 void ApplyClassTemplate(TComponent* instance, TClass cls, const TTemplate& tmpl, TLoadSession& session)
 {
-    if (tmpl.root.className != cls->Name)
+    if (tmpl.root.className != cls->name)
         throw ETemplateError(tmpl.fileName, tmpl.root.line,
-                             "the template of " + cls->Name + " describes " + tmpl.root.className);
+                             "the template of " + cls->name + " describes " + tmpl.root.className);
     TLoader(instance, tmpl, session).Apply();
 }
 
@@ -280,8 +281,8 @@ void SetTemplateSourceForTesting(const std::string& className, std::optional<std
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor)
 {
     std::vector<std::pair<TClass, const TTemplate*>> chain; // concrete class first
-    for (TClass c = instance->ClassType(); c && c != rootAncestor; c = c->Parent)
-        if (const TTemplate* t = FindClassTemplate(c->Name))
+    for (TClass c = instance->ClassType(); c && c != rootAncestor; c = c->parent)
+        if (const TTemplate* t = FindClassTemplate(c->name))
             chain.emplace_back(c, t);
 
     TLoadSession own;

@@ -1,9 +1,6 @@
 #include "platform/ui/typinfo.h"
 
-#include "platform/ui/layerclasses.h"
-
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -17,7 +14,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 [[noreturn]] void InvalidValue(const TPropInfo& p, const std::string& shown)
 {
-    throw EPropertyError("invalid value " + shown + " for property " + p.Name);
+    throw EPropertyError("invalid value " + shown + " for property " + p.name);
 }
 
 // The value in the C++ form the property's setter takes (see TPropInfo::Set).
@@ -25,14 +22,14 @@ TPropValue Normalise(const TPropInfo& p, const TPropValue& v)
 {
     const auto* text = std::get_if<std::string>(&v);
     const auto* number = std::get_if<long long>(&v);
-    switch (p.Kind) {
+    switch (p.kind) {
     case TPropKind::Integer:
         if (number)
             return *number;
         if (text) {
-            for (const TIdent& id : p.Idents)
-                if (SameText(id.Name, *text))
-                    return id.Value;
+            for (const TIdent& id : p.idents)
+                if (SameText(id.name, *text))
+                    return id.value;
             InvalidValue(p, Quoted(*text));
         }
         break;
@@ -50,13 +47,13 @@ TPropValue Normalise(const TPropInfo& p, const TPropValue& v)
         break;
     case TPropKind::Enumeration:
         if (text) {
-            int i = p.EnumType->IndexOf(*text);
+            int i = p.enumType->IndexOf(*text);
             if (i < 0)
                 InvalidValue(p, Quoted(*text));
             return static_cast<long long>(i);
         }
         if (number) {
-            if (*number < 0 || *number >= static_cast<long long>(p.EnumType->Values.size()))
+            if (*number < 0 || *number >= static_cast<long long>(p.enumType->values.size()))
                 InvalidValue(p, std::to_string(*number));
             return v;
         }
@@ -65,7 +62,7 @@ TPropValue Normalise(const TPropInfo& p, const TPropValue& v)
         if (const auto* names = std::get_if<std::vector<std::string>>(&v)) {
             long long bits = 0;
             for (const std::string& name : *names) {
-                int i = p.EnumType->IndexOf(name);
+                int i = p.enumType->IndexOf(name);
                 if (i < 0)
                     InvalidValue(p, Quoted(name));
                 bits |= 1LL << i;
@@ -73,7 +70,7 @@ TPropValue Normalise(const TPropInfo& p, const TPropValue& v)
             return bits;
         }
         if (number) {
-            if (*number < 0 || (*number >> p.EnumType->Values.size()) != 0)
+            if (*number < 0 || (*number >> p.enumType->values.size()) != 0)
                 InvalidValue(p, std::to_string(*number));
             return v;
         }
@@ -83,17 +80,17 @@ TPropValue Normalise(const TPropInfo& p, const TPropValue& v)
             return static_cast<TObject*>(nullptr);
         if (const auto* object = std::get_if<TObject*>(&v)) {
             if (*object && !(*object)->InheritsFrom(p.PropClass()))
-                throw EPropertyError("property " + p.Name + " takes a " + p.PropClass()->Name + ", not a " +
+                throw EPropertyError("property " + p.name + " takes a " + p.PropClass()->name + ", not a " +
                                      (*object)->ClassName());
             return v;
         }
         break;
     case TPropKind::Class:
-        throw EPropertyError("property " + p.Name + " cannot be assigned; set its own properties");
+        throw EPropertyError("property " + p.name + " cannot be assigned; set its own properties");
     case TPropKind::Event:
-        throw EPropertyError("property " + p.Name + " is an event; bind it to a handler");
+        throw EPropertyError("property " + p.name + " is an event; bind it to a handler");
     }
-    throw EPropertyError("value of the wrong kind for property " + p.Name);
+    throw EPropertyError("value of the wrong kind for property " + p.name);
 }
 
 std::pair<TObject*, const TPropInfo*> Resolve(const TObject* instance, std::string_view path)
@@ -107,11 +104,11 @@ std::pair<TObject*, const TPropInfo*> Resolve(const TObject* instance, std::stri
             throw EPropertyError(object->ClassName() + " has no property " + Quoted(step));
         if (dot == std::string_view::npos)
             return {object, p};
-        if (p->Kind != TPropKind::Class)
-            throw EPropertyError("property " + p->Name + " has no properties of its own");
-        TObject* inner = std::get<TObject*>(p->Get(object));
+        if (p->kind != TPropKind::Class)
+            throw EPropertyError("property " + p->name + " has no properties of its own");
+        TObject* inner = std::get<TObject*>(p->get(object));
         if (!inner)
-            throw EPropertyError("property " + p->Name + " is not set");
+            throw EPropertyError("property " + p->name + " is not set");
         object = inner;
         path = path.substr(dot + 1);
     }
@@ -133,15 +130,15 @@ bool SameText(std::string_view a, std::string_view b)
 
 int TEnumType::IndexOf(std::string_view valueName) const
 {
-    for (std::size_t i = 0; i < Values.size(); ++i)
-        if (SameText(Values[i], valueName))
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (SameText(values[i], valueName))
             return static_cast<int>(i);
     return -1;
 }
 
 bool TClassInfo::InheritsFrom(TClass ancestor) const
 {
-    for (TClass c = this; c; c = c->Parent)
+    for (TClass c = this; c; c = c->parent)
         if (c == ancestor)
             return true;
     return false;
@@ -152,9 +149,9 @@ namespace {
 // The first entry named so in cls or its ancestors, nearest class first.
 template <class Info> const Info* FindNamed(TClass cls, std::string_view name, std::vector<Info> TClassInfo::*list)
 {
-    for (TClass c = cls; c; c = c->Parent)
+    for (TClass c = cls; c; c = c->parent)
         for (const Info& info : c->*list)
-            if (SameText(info.Name, name))
+            if (SameText(info.name, name))
                 return &info;
     return nullptr;
 }
@@ -163,17 +160,17 @@ template <class Info> const Info* FindNamed(TClass cls, std::string_view name, s
 
 const TPropInfo* FindPropInfo(TClass cls, std::string_view name)
 {
-    return FindNamed(cls, name, &TClassInfo::Properties);
+    return FindNamed(cls, name, &TClassInfo::properties);
 }
 
 std::vector<const TPropInfo*> GetPropList(TClass cls)
 {
     std::vector<TClass> chain;
-    for (TClass c = cls; c; c = c->Parent)
+    for (TClass c = cls; c; c = c->parent)
         chain.push_back(c);
     std::vector<const TPropInfo*> list;
     for (auto c = chain.rbegin(); c != chain.rend(); ++c)
-        for (const TPropInfo& p : (*c)->Properties)
+        for (const TPropInfo& p : (*c)->properties)
             list.push_back(&p);
     return list;
 }
@@ -182,23 +179,23 @@ std::vector<std::string> PublishedPropertyNames(TClass cls)
 {
     std::vector<std::string> names;
     for (const TPropInfo* p : GetPropList(cls))
-        names.push_back(p->Name);
+        names.push_back(p->name);
     return names;
 }
 
-const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name) { return FindNamed(cls, name, &TClassInfo::Fields); }
+const TFieldInfo* FindFieldInfo(TClass cls, std::string_view name) { return FindNamed(cls, name, &TClassInfo::fields); }
 
 const THandlerInfo* FindHandlerInfo(TClass cls, std::string_view name)
 {
-    return FindNamed(cls, name, &TClassInfo::Handlers);
+    return FindNamed(cls, name, &TClassInfo::handlers);
 }
 
 TPropValue rtti_detail::SetNames(std::uint32_t bits, const TEnumType& type)
 {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < type.Values.size() && i < 32; ++i)
+    for (std::size_t i = 0; i < type.values.size() && i < 32; ++i)
         if (bits & (std::uint32_t{1} << i))
-            names.emplace_back(type.Values[i]);
+            names.emplace_back(type.values[i]);
     return names;
 }
 
@@ -212,27 +209,27 @@ std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* instance, std::st
 TPropValue GetPropValue(const TObject* instance, std::string_view path)
 {
     auto [object, p] = Resolve(instance, path);
-    return p->Get(object);
+    return p->get(object);
 }
 
 void SetPropValue(TObject* instance, std::string_view path, const TPropValue& value)
 {
     auto [object, p] = Resolve(instance, path);
     TPropValue normal = Normalise(*p, value);
-    if (!p->Writable)
-        throw EPropertyError("property " + p->Name + " is read-only");
-    p->Set(object, normal);
+    if (!p->writable)
+        throw EPropertyError("property " + p->name + " is read-only");
+    p->set(object, normal);
 }
 
 void BindEvent(TObject* instance, std::string_view path, TObject* handlerObject, std::string_view handlerName)
 {
     auto [object, p] = Resolve(instance, path);
-    if (p->Kind != TPropKind::Event)
-        throw EPropertyError("property " + p->Name + " is not an event");
+    if (p->kind != TPropKind::Event)
+        throw EPropertyError("property " + p->name + " is not an event");
     const THandlerInfo* h = FindHandlerInfo(handlerObject->ClassType(), handlerName);
     if (!h)
         throw EPropertyError(handlerObject->ClassName() + " has no handler " + Quoted(handlerName));
-    *p->EventField(object) = h->Bind(handlerObject);
+    *p->eventField(object) = h->bind(handlerObject);
 }
 
 // ---- registry --------------------------------------------------------------
@@ -242,8 +239,8 @@ void RegisterClass(TClass cls)
     for (TClass known : Registry()) {
         if (known == cls)
             return;
-        if (SameText(known->Name, cls->Name))
-            throw EComponentError("a different class named " + cls->Name + " is already registered");
+        if (SameText(known->name, cls->name))
+            throw EComponentError("a different class named " + cls->name + " is already registered");
     }
     Registry().push_back(cls);
 }
@@ -254,21 +251,12 @@ void RegisterClasses(std::initializer_list<TClass> classes)
         RegisterClass(cls);
 }
 
-TClass FindClass(std::string_view name)
+TClass FindRegisteredClass(std::string_view name)
 {
-    static std::once_flag layer;
-    std::call_once(layer, RegisterLayerClasses);
     for (TClass cls : Registry())
-        if (SameText(cls->Name, name))
+        if (SameText(cls->name, name))
             return cls;
     return nullptr;
-}
-
-TClass GetClass(std::string_view name)
-{
-    if (TClass cls = FindClass(name))
-        return cls;
-    throw EClassNotFound("class " + std::string(name) + " not found");
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -279,6 +267,6 @@ TClass TObject::StaticClass()
     return &info;
 }
 
-std::string TObject::ClassName() const { return ClassType()->Name; }
+std::string TObject::ClassName() const { return ClassType()->name; }
 
 bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }

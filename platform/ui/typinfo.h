@@ -40,9 +40,10 @@
 // returning a TPersistent-derived pointer; Reference a getter/setter pair of a TComponent-derived
 // pointer; handlers are `void Handler(TObject* Sender)`.
 //
-// Template loaders find classes by name in the registry: the layer registers its own classes
-// (platform/ui/layerclasses.cpp) the first time a class is looked up; a unit registers its
-// classes with RegisterClass before use.
+// The registry holds the classes registered so far; it knows no class itself. Template
+// loaders find classes by name with FindClass (platform/ui/layerclasses.h), which registers
+// the layer's own classes on the first lookup; a unit registers its classes with
+// RegisterClass before use.
 
 #include "platform/rtl/sets.h"
 #include "platform/rtl/sysutils.h"
@@ -81,15 +82,15 @@ public:
 
 // Names of an enumeration's values, indexed by ordinal.
 struct TEnumType {
-    std::string_view Name;
-    std::span<const std::string_view> Values;
+    std::string_view name;
+    std::span<const std::string_view> values;
     int IndexOf(std::string_view valueName) const; // case-insensitive; -1 when unknown
 };
 
 // Named constants an integer property accepts besides numbers (clBtnFace, DEFAULT_CHARSET).
 struct TIdent {
-    std::string_view Name;
-    long long Value;
+    std::string_view name;
+    long long value;
 };
 using TIdentMap = std::span<const TIdent>;
 
@@ -103,40 +104,40 @@ enum class TPropKind { Integer, Boolean, String, Enumeration, Set, Class, Refere
 using TPropValue = std::variant<std::monostate, long long, bool, std::string, std::vector<std::string>, TObject*>;
 
 struct TPropInfo {
-    std::string Name;
-    TPropKind Kind;
-    const TEnumType* EnumType = nullptr; // Enumeration, Set
-    TIdentMap Idents;                    // Integer
-    TClass (*PropClassOf)() = nullptr;   // Class, Reference; a function, as a class may refer to itself
-    bool Writable = true;
-    std::function<TPropValue(const TObject*)> Get;
+    std::string name;
+    TPropKind kind;
+    const TEnumType* enumType = nullptr; // Enumeration, Set
+    TIdentMap idents;                    // Integer
+    TClass (*propClassOf)() = nullptr;   // Class, Reference; a function, as a class may refer to itself
+    bool writable = true;
+    std::function<TPropValue(const TObject*)> get;
     // Takes the value already normalised by SetPropValue: Integer long long, Boolean bool,
     // String std::string, Enumeration the ordinal and Set the bits as long long, Reference TObject*.
-    std::function<void(TObject*, const TPropValue&)> Set;
-    std::function<TNotifyEvent*(TObject*)> EventField; // Event
+    std::function<void(TObject*, const TPropValue&)> set;
+    std::function<TNotifyEvent*(TObject*)> eventField; // Event
 
-    TClass PropClass() const { return PropClassOf ? PropClassOf() : nullptr; }
+    TClass PropClass() const { return propClassOf ? propClassOf() : nullptr; }
 };
 
 struct TFieldInfo {
-    std::string Name;
-    TClass (*FieldClassOf)();
-    std::function<void(TObject* self, TComponent* child)> Store; // child is of the field's class
-    std::function<TComponent*(TObject* self)> Load;
+    std::string name;
+    TClass (*fieldClassOf)();
+    std::function<void(TObject* self, TComponent* child)> store; // child is of the field's class
+    std::function<TComponent*(TObject* self)> load;
 };
 
 struct THandlerInfo {
-    std::string Name;
-    std::function<TNotifyEvent(TObject* self)> Bind; // the handler bound to self
+    std::string name;
+    std::function<TNotifyEvent(TObject* self)> bind; // the handler bound to self
 };
 
 struct TClassInfo {
-    std::string Name;
-    TClass Parent = nullptr;
-    TComponent* (*Construct)(TComponent* owner) = nullptr; // nullptr: abstract or not a component
-    std::vector<TPropInfo> Properties;                     // this class's own, in declaration order
-    std::vector<TFieldInfo> Fields;
-    std::vector<THandlerInfo> Handlers;
+    std::string name;
+    TClass parent = nullptr;
+    TComponent* (*construct)(TComponent* owner) = nullptr; // nullptr: abstract or not a component
+    std::vector<TPropInfo> properties;                     // this class's own, in declaration order
+    std::vector<TFieldInfo> fields;
+    std::vector<THandlerInfo> handlers;
 
     bool InheritsFrom(TClass ancestor) const; // true for the class itself
 };
@@ -165,8 +166,8 @@ std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* instance, std::st
 
 void RegisterClass(TClass cls);
 void RegisterClasses(std::initializer_list<TClass> classes);
-TClass FindClass(std::string_view name); // nullptr if not registered (case-insensitive)
-TClass GetClass(std::string_view name);  // throws EClassNotFound
+// Among the classes registered so far; nullptr if none (case-insensitive).
+TClass FindRegisteredClass(std::string_view name);
 
 // ---- the root class --------------------------------------------------------
 
@@ -225,12 +226,12 @@ template <class C, class Base> class TPublished {
 public:
     explicit TPublished(std::string name)
     {
-        info_.Name = std::move(name);
+        info_.name = std::move(name);
         if constexpr (!std::is_void_v<Base>)
-            info_.Parent = Base::StaticClass();
+            info_.parent = Base::StaticClass();
         if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&
                       std::is_constructible_v<C, TComponent*>)
-            info_.Construct = [](TComponent* owner) -> TComponent* { return new C(owner); };
+            info_.construct = [](TComponent* owner) -> TComponent* { return new C(owner); };
     }
 
     operator TClassInfo() && { return std::move(info_); }
@@ -241,7 +242,7 @@ public:
             std::move(name), TPropKind::Integer, getter, setter,
             [](auto v) { return TPropValue(static_cast<long long>(v)); },
             []<class V>(std::type_identity<V>, const TPropValue& v) { return static_cast<V>(std::get<long long>(v)); });
-        p.Idents = idents;
+        p.idents = idents;
         return Add(std::move(p));
     }
 
@@ -266,10 +267,10 @@ public:
             std::move(name), TPropKind::Enumeration, getter, setter,
             [t](auto v) {
                 auto i = static_cast<std::size_t>(v);
-                return TPropValue(i < t->Values.size() ? std::string(t->Values[i]) : std::to_string(i));
+                return TPropValue(i < t->values.size() ? std::string(t->values[i]) : std::to_string(i));
             },
             []<class V>(std::type_identity<V>, const TPropValue& v) { return static_cast<V>(std::get<long long>(v)); });
-        p.EnumType = t;
+        p.enumType = t;
         return Add(std::move(p));
     }
 
@@ -282,7 +283,7 @@ public:
             []<class V>(std::type_identity<V>, const TPropValue& v) {
                 return V::FromBits(static_cast<std::uint32_t>(std::get<long long>(v)));
             });
-        p.EnumType = t;
+        p.enumType = t;
         return Add(std::move(p));
     }
 
@@ -301,10 +302,10 @@ public:
     TPublished&& Event(std::string name, TNotifyEvent C::*field) &&
     {
         TPropInfo p;
-        p.Name = std::move(name);
-        p.Kind = TPropKind::Event;
-        p.Get = [field](const TObject* o) { return TPropValue(static_cast<bool>(static_cast<const C*>(o)->*field)); };
-        p.EventField = [field](TObject* o) { return &(static_cast<C*>(o)->*field); };
+        p.name = std::move(name);
+        p.kind = TPropKind::Event;
+        p.get = [field](const TObject* o) { return TPropValue(static_cast<bool>(static_cast<const C*>(o)->*field)); };
+        p.eventField = [field](TObject* o) { return &(static_cast<C*>(o)->*field); };
         return Add(std::move(p));
     }
 
@@ -312,23 +313,23 @@ public:
     {
         static_assert(std::is_base_of_v<TComponent, F>, "a template field holds a component");
         TFieldInfo f;
-        f.Name = std::move(name);
-        f.FieldClassOf = &F::StaticClass;
-        f.Store = [field](TObject* self, TComponent* child) { static_cast<C*>(self)->*field = static_cast<F*>(child); };
-        f.Load = [field](TObject* self) -> TComponent* { return static_cast<C*>(self)->*field; };
-        info_.Fields.push_back(std::move(f));
+        f.name = std::move(name);
+        f.fieldClassOf = &F::StaticClass;
+        f.store = [field](TObject* self, TComponent* child) { static_cast<C*>(self)->*field = static_cast<F*>(child); };
+        f.load = [field](TObject* self) -> TComponent* { return static_cast<C*>(self)->*field; };
+        info_.fields.push_back(std::move(f));
         return std::move(*this);
     }
 
     TPublished&& Handler(std::string name, void (C::*method)(TObject* Sender)) &&
     {
         THandlerInfo h;
-        h.Name = std::move(name);
-        h.Bind = [method](TObject* self) -> TNotifyEvent {
+        h.name = std::move(name);
+        h.bind = [method](TObject* self) -> TNotifyEvent {
             C* target = static_cast<C*>(self);
             return [target, method](TObject* sender) { (target->*method)(sender); };
         };
-        info_.Handlers.push_back(std::move(h));
+        info_.handlers.push_back(std::move(h));
         return std::move(*this);
     }
 
@@ -339,12 +340,12 @@ private:
     static TPropInfo Prop(std::string name, TPropKind kind, G getter, S setter, Wrap wrap, Unwrap unwrap)
     {
         TPropInfo p;
-        p.Name = std::move(name);
-        p.Kind = kind;
-        p.Writable = !std::is_null_pointer_v<S>;
-        p.Get = [getter, wrap](const TObject* o) { return wrap(rtti_detail::Read<C>(getter, o)); };
+        p.name = std::move(name);
+        p.kind = kind;
+        p.writable = !std::is_null_pointer_v<S>;
+        p.get = [getter, wrap](const TObject* o) { return wrap(rtti_detail::Read<C>(getter, o)); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.Set = [setter, unwrap](TObject* o, const TPropValue& v) {
+            p.set = [setter, unwrap](TObject* o, const TPropValue& v) {
                 using V = typename rtti_detail::SetterTraits<S>::Value;
                 rtti_detail::Write<C>(setter, o, unwrap(std::type_identity<V>{}, v));
             };
@@ -358,13 +359,13 @@ private:
             std::move(name), kind, getter, setter,
             [](auto* v) { return TPropValue(static_cast<TObject*>(const_cast<P*>(v))); },
             []<class V>(std::type_identity<V>, const TPropValue& v) { return dynamic_cast<V>(std::get<TObject*>(v)); });
-        p.PropClassOf = &P::StaticClass;
+        p.propClassOf = &P::StaticClass;
         return Add(std::move(p));
     }
 
     TPublished&& Add(TPropInfo p)
     {
-        info_.Properties.push_back(std::move(p));
+        info_.properties.push_back(std::move(p));
         return std::move(*this);
     }
 

@@ -44,7 +44,7 @@ std::vector<TShownMessage> TMessages::All() const
 {
     std::vector<TShownMessage> all = taskDialogs_.Shown();
     for (const TMessageBoxRequest& box : boxes_.Requests)
-        all.push_back({TMessagePath::Classic, box.Caption, box.Text});
+        all.push_back({TMessagePath::Classic, box.caption, box.text});
     return all;
 }
 

@@ -38,8 +38,8 @@ TEST_F(MainWindowTest, AnOutputPipeClosedByItsReaderIsAWriteError)
 
     ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";
     EXPECT_EQ(messages.All().size(), 1u);
-    EXPECT_EQ(messages.Boxes()[0].Caption, "Ordinex");
-    EXPECT_EQ(messages.Boxes()[0].Text, "Stream write error.");
+    EXPECT_EQ(messages.Boxes()[0].caption, "Ordinex");
+    EXPECT_EQ(messages.Boxes()[0].text, "Stream write error.");
     EXPECT_TRUE(Form1->Showing());
     EXPECT_EQ(ReadFile(Folder("big.po")), big);
 }

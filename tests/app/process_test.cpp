@@ -28,12 +28,12 @@ TEST_F(MainWindowTest, AMissingInputShowsOneErrorBoxAndLeavesTheOutputAlone)
         ASSERT_EQ(messages.All().size(), 1u) << "one box, and no success message";
         ASSERT_EQ(messages.Boxes().size(), 1u);
         const TMessageBoxRequest& box = messages.Boxes()[0];
-        EXPECT_EQ(box.Caption, "Ordinex");
-        EXPECT_EQ(box.Type, mtError);
-        EXPECT_EQ(box.Buttons, TMsgDlgButtons{mbOK});
-        EXPECT_TRUE(box.Text.starts_with("Cannot open file ")) << box.Text;
-        EXPECT_TRUE(box.Text.ends_with(".") && !box.Text.ends_with("..")) << box.Text;
-        EXPECT_NE(box.Text.find("missing.po"), std::string::npos) << box.Text;
+        EXPECT_EQ(box.caption, "Ordinex");
+        EXPECT_EQ(box.type, mtError);
+        EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
+        EXPECT_TRUE(box.text.starts_with("Cannot open file ")) << box.text;
+        EXPECT_TRUE(box.text.ends_with(".") && !box.text.ends_with("..")) << box.text;
+        EXPECT_NE(box.text.find("missing.po"), std::string::npos) << box.text;
         EXPECT_EQ(Snapshot(dir_.Path()), files) << "nothing made or changed";
 
         EXPECT_TRUE(Form1->Showing());
@@ -89,8 +89,8 @@ TEST_F(MainWindowTest, AHugeInputWithoutRoomForItsCopyIsLeftAsItWas)
 
     ASSERT_EQ(messages.Boxes().size(), 1u) << "one error box, no success message";
     EXPECT_EQ(messages.All().size(), 1u);
-    EXPECT_EQ(messages.Boxes()[0].Caption, "Ordinex");
-    EXPECT_EQ(messages.Boxes()[0].Text, "Stream write error.");
+    EXPECT_EQ(messages.Boxes()[0].caption, "Ordinex");
+    EXPECT_EQ(messages.Boxes()[0].text, "Stream write error.");
     std::vector<std::string> beside;
     for (const auto& entry : std::filesystem::directory_iterator(second.parent_path()))
         beside.push_back(entry.path().filename().string());

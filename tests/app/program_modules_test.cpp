@@ -23,7 +23,7 @@ TEST(ProgramModules, TheTranslationSeamsStepInTheListMakesItsExclusions)
 {
     std::vector<std::string> excluded;
     QMXSetExclusionHookForTesting([&](TClass cls, const std::string& property) {
-        excluded.push_back(cls->Name + (property.empty() ? "" : "." + property));
+        excluded.push_back(cls->name + (property.empty() ? "" : "." + property));
     });
     for (const TModuleSteps& module : OrdinexModules())
         if (module.startUp == QMXi18nModule.startUp)

@@ -49,7 +49,7 @@ void ExpectScaledTo144(TForm1* form)
         // The designed width scaled once, which the text grows only as it does at 96.
         EXPECT_GE(label->GetWidth(), width);
         EXPECT_LE(label->GetWidth(), width + LabelWidthSlack(width));
-        EXPECT_GE(NativeBounds(label).Width, NativeTextExtent(label).Width) << "the text is clipped";
+        EXPECT_GE(NativeBounds(label).width, NativeTextExtent(label).width) << "the text is clipped";
         EXPECT_EQ(NativeFont(label).Pixels, PixelsDrawnForHeight11("Tahoma") * 16 / 11);
     }
 }

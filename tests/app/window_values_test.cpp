@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheTemplateSaysAndShowItsTexts)
         EXPECT_EQ(NativeBounds(control),
                   (TWSRect{control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()}));
         if (auto* label = dynamic_cast<TLabel*>(control)) {
-            EXPECT_GE(NativeBounds(label).Width, NativeTextExtent(label).Width) << "the text is clipped";
+            EXPECT_GE(NativeBounds(label).width, NativeTextExtent(label).width) << "the text is clipped";
         }
         EXPECT_TRUE(NativeVisible(control));
         EXPECT_EQ(NativeShownText(control), row.shown);
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, TheWindowIsAFixedDialogCentredOnTheScreenWithTheTitleAsCa
 {
     EXPECT_EQ(NativeText(Form1), "Ordinex");
     const TWSRect shown = NativeBounds(Form1);
-    EXPECT_EQ(std::pair(shown.Width, shown.Height), std::pair(529, 138));
+    EXPECT_EQ(std::pair(shown.width, shown.height), std::pair(529, 138));
     const TNativeFrame frame = NativeFrame(Form1);
     EXPECT_TRUE(frame.CloseBox);
     EXPECT_FALSE(frame.MinimizeBox);
@@ -166,13 +166,13 @@ TEST_F(MainWindowTest, TheWindowIsAFixedDialogCentredOnTheScreenWithTheTitleAsCa
     // its right and from its top as from its bottom.
     const TWSRect area = WSForms().Application().WorkArea();
     const TWSRect outer = NativeOuterBounds(Form1);
-    const int right = outer.Left + outer.Width, bottom = outer.Top + outer.Height;
-    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(outer.Left, outer.Top));
-    EXPECT_LE(std::abs((outer.Left - area.Left) - (area.Left + area.Width - right)), 1) << outer.Left;
-    EXPECT_LE(std::abs((outer.Top - area.Top) - (area.Top + area.Height - bottom)), 1) << outer.Top;
-    EXPECT_GE(outer.Width, shown.Width);
-    EXPECT_GE(outer.Height, shown.Height);
-    EXPECT_NE(std::pair(shown.Left, shown.Top), std::pair(205, 316)) << "the stored position";
+    const int right = outer.left + outer.width, bottom = outer.top + outer.height;
+    EXPECT_EQ(std::pair(Form1->GetLeft(), Form1->GetTop()), std::pair(outer.left, outer.top));
+    EXPECT_LE(std::abs((outer.left - area.left) - (area.left + area.width - right)), 1) << outer.left;
+    EXPECT_LE(std::abs((outer.top - area.top) - (area.top + area.height - bottom)), 1) << outer.top;
+    EXPECT_GE(outer.width, shown.width);
+    EXPECT_GE(outer.height, shown.height);
+    EXPECT_NE(std::pair(shown.left, shown.top), std::pair(205, 316)) << "the stored position";
 }
 
 // The caption is the application's title, copied when the window shows: before that it

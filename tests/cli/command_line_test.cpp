@@ -38,31 +38,31 @@ TEST(LongOptionMatch, AStartOnlyOneNameHasNamesIt)
 TEST(CommandLineOptions, EachOptionSetsItsPart)
 {
     const TCommandLine plain = ParseCommandLine({"a.po", "b.po"});
-    EXPECT_EQ(plain.Action, TCommandLine::TAction::caConvert);
-    EXPECT_TRUE(plain.Options.PassAlone());
-    EXPECT_EQ(plain.Options.backupSuffix, "");
+    EXPECT_EQ(plain.action, TCommandLine::TAction::caConvert);
+    EXPECT_TRUE(plain.options.PassAlone());
+    EXPECT_EQ(plain.options.backupSuffix, "");
 
     const TCommandLine all = ParseCommandLine(
         {"--positional", "--line-breaks", "lf", "--keep-no-c-format", "--format-flags", "-b", "a.po", "b.po"});
-    EXPECT_EQ(all.Action, TCommandLine::TAction::caConvert) << all.Problem;
-    EXPECT_EQ(all.Options.positional, TPositionalForms::pfNumbered);
-    EXPECT_EQ(all.Options.lineBreaks, TLineBreaks::lbLf);
-    EXPECT_TRUE(all.Options.keepNoCFormat);
-    EXPECT_TRUE(all.Options.formatFlags);
-    EXPECT_EQ(all.Options.backupSuffix, "~");
-    EXPECT_EQ(all.Files, (std::vector<std::string>{"a.po", "b.po"}));
+    EXPECT_EQ(all.action, TCommandLine::TAction::caConvert) << all.problem;
+    EXPECT_EQ(all.options.positional, TPositionalForms::pfNumbered);
+    EXPECT_EQ(all.options.lineBreaks, TLineBreaks::lbLf);
+    EXPECT_TRUE(all.options.keepNoCFormat);
+    EXPECT_TRUE(all.options.formatFlags);
+    EXPECT_EQ(all.options.backupSuffix, "~");
+    EXPECT_EQ(all.files, (std::vector<std::string>{"a.po", "b.po"}));
 
     // The last of an option given twice wins; the value after "--line-breaks"
     // is its argument, not a file.
     const TCommandLine again = ParseCommandLine(
         {"--backup=.bak", "--line-breaks=lf", "--line-breaks", "crlf", "--backup", "a.po", "b.po"});
-    EXPECT_EQ(again.Options.lineBreaks, TLineBreaks::lbCrLf);
-    EXPECT_EQ(again.Options.backupSuffix, "~");
-    EXPECT_EQ(again.Files.size(), 2u);
+    EXPECT_EQ(again.options.lineBreaks, TLineBreaks::lbCrLf);
+    EXPECT_EQ(again.options.backupSuffix, "~");
+    EXPECT_EQ(again.files.size(), 2u);
 
     const TCommandLine ended = ParseCommandLine({"--", "--backup", "-b"});
-    EXPECT_EQ(ended.Options.backupSuffix, "");
-    EXPECT_EQ(ended.Files, (std::vector<std::string>{"--backup", "-b"}));
+    EXPECT_EQ(ended.options.backupSuffix, "");
+    EXPECT_EQ(ended.files, (std::vector<std::string>{"--backup", "-b"}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr TPositionalForms kLeft = TPositionalForms::pfLeft;
+constexpr TPositionalForms kKept = TPositionalForms::pfKept;
 constexpr TPositionalForms kNumbered = TPositionalForms::pfNumbered;
 
 // Each finding as "LINE: warning: text", "note: text" or the text alone.
@@ -54,95 +54,95 @@ const std::string kOneForm =
 
 const CheckCase kCheckCases[] = {
     {"SwappedArguments",
-     kLeft,
+     kKept,
      "msgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n",
      {"2: warning: " + kSwappedWarning, "not converted (2 lines would change; the first is line 1)"}},
     {"SameOrder",
-     kLeft,
+     kKept,
      "msgid \"%s has %d files\"\nmsgstr \"%s hat %d Dateien\"\n",
      {"not converted (2 lines would change; the first is line 1)"}},
     {"PositionalFormLeft",
-     kLeft,
+     kKept,
      "\n\nmsgid \"%s on %s\"\nmsgstr \"%2$s op %1$s\"\n",
      {"4: warning: %2$s, %1$s are left as they are by the conversion" + kLeftPositional,
       "not converted (4 lines would change; the first is line 1)"}},
     {"OnlyOneLineChanges",
-     kLeft,
+     kKept,
      "# header\r\nmsgid \"a\"\r\nmsgstr \"b\"\n",
      {"not converted (1 line would change: line 3)"}},
     // The msgid's numbers run over its continuation lines; so do the msgstr's.
     {"ContinuationLines",
-     kLeft,
+     kKept,
      "msgid \"\"\n\"%s and \"\n\"%d\"\nmsgstr \"\"\n\"%d und \"\n\"%s\"\n",
      {"4: warning: " + kSwappedWarning, "not converted (6 lines would change; the first is line 1)"}},
     {"PluralFormsMayLeaveOutACountAtTheEnd",
-     kLeft,
+     kKept,
      "msgid \"%s has %d file\"\nmsgid_plural \"%s has %d files\"\n"
      "msgstr[0] \"%s hat eine Datei\"\nmsgstr[1] \"%s hat %d Dateien\"\n",
      {"not converted (4 lines would change; the first is line 1)"}},
     {"PluralFormThatLeavesOutALeadingCount",
-     kLeft,
+     kKept,
      "msgid \"%d file in %s\"\nmsgid_plural \"%d files in %s\"\nmsgstr[0] \"one file in %s\"\n",
      {"3: warning: msgstr[0] has %s; msgid has %d, %s: after renumbering %1 would be given msgid's %d argument "
       "in place of a %s, msgid's %2 would be left out",
       "not converted (3 lines would change; the first is line 1)"}},
     {"PluralFormThatReorders",
-     kLeft,
+     kKept,
      "msgid \"%s: %d file\"\nmsgid_plural \"%s: %d files\"\nmsgstr[0] \"%s: %d Datei\"\nmsgstr[1] \"%d Dateien: %s\"\n",
      {"4: warning: msgstr[1] has %d, %s; msgid_plural has %s, %d: after renumbering %1 and %2 would name each "
       "other's arguments",
       "not converted (4 lines would change; the first is line 1)"}},
     {"SingularMayNotLeaveOut",
-     kLeft,
+     kKept,
      "msgid \"%s of %s\"\nmsgstr \"%s\"\n",
      {"2: warning: msgstr has %s; msgid has %s, %s: after renumbering msgid's %2 would be left out",
       "not converted (2 lines would change; the first is line 1)"}},
     {"ArgumentTheMsgidLacks",
-     kLeft,
+     kKept,
      "msgid \"Usage\"\nmsgstr \"Aufruf: %s\"\n",
      {"2: warning: msgstr has %s; msgid has none: after renumbering %1 would name an argument msgid does not have",
       "not converted (2 lines would change; the first is line 1)"}},
     {"RetypedArgument",
-     kLeft,
+     kKept,
      "msgid \"%s of %s\"\nmsgstr \"%s von %d\"\n",
      {"2: warning: msgstr has %s, %d; msgid has %s, %s: after renumbering %2 would be given msgid's %s argument "
       "in place of a %d",
       "not converted (2 lines would change; the first is line 1)"}},
     {"MsgctxtContinuesTheCounterButTheMsgidResets",
-     kLeft,
+     kKept,
      "msgctxt \"menu %s\"\nmsgid \"%s of %d\"\nmsgstr \"%s von %d\"\n",
      {"not converted (3 lines would change; the first is line 1)"}},
     // An indented keyword is a keyword, but does not reset the counter.
     {"IndentedMsgstrContinuesTheCounter",
-     kLeft,
+     kKept,
      "msgid \"%s\"\n  msgstr \"%s\"\n",
      {"2: warning: msgstr has %s; msgid has %s: after renumbering %2 would name an argument msgid does not have, "
       "msgid's %1 would be left out",
       "not converted (2 lines would change; the first is line 1)"}},
     {"ObsoleteEntriesAndCommentsAreNotLookedAt",
-     kLeft,
+     kKept,
      "#. %1$s is a name\n#~ msgid \"%s has %d files\"\n#~ msgstr \"%d Dateien in %2$s\"\n",
      {"not converted (3 lines would change; the first is line 1)"}},
     {"FuzzyAndUntranslatedEntriesAreNotCompared",
-     kLeft,
+     kKept,
      "#, fuzzy, c-format\nmsgid \"%s has %d files\"\nmsgstr \"%d Dateien in %s\"\n\n"
      "msgid \"%s of %s\"\nmsgstr \"\"\n",
      {"not converted (6 lines would change; the first is line 1)"}},
     {"CrLineBreaks",
-     kLeft,
+     kKept,
      "# x\rmsgid \"%s has %d files\"\rmsgstr \"%d Dateien in %s\"\r",
      {"3: warning: " + kSwappedWarning, "not converted (3 lines would change; the first is line 1)"}},
-    {"EmptyFile", kLeft, "", {}},
-    {"ConvertedFile", kLeft, "msgid \"%1 has %2 files\"\r\nmsgstr \"%2 Dateien in %1\"\r\n", {}},
-    {"ConvertedFileWithPositionalFormsPassesWithoutTheOption", kLeft, "msgid \"%1 of %2\"\r\nmsgstr \"%2$s\"\r\n", {}},
+    {"EmptyFile", kKept, "", {}},
+    {"ConvertedFile", kKept, "msgid \"%1 has %2 files\"\r\nmsgstr \"%2 Dateien in %1\"\r\n", {}},
+    {"ConvertedFileWithPositionalFormsPassesWithoutTheOption", kKept, "msgid \"%1 of %2\"\r\nmsgstr \"%2$s\"\r\n", {}},
     // "50% done" holds none; "%%d" holds a %d, as the renumbering has it.
     {"OtherKindsAreCountedInANote",
-     kLeft,
+     kKept,
      "msgid \"%lu of %5d, 100%% %s\"\nmsgstr \"%lu von %5d, 100%% %s\"\n#. %x\nmsgid \"50% done %.*s %%d\"\n",
      {"not converted (4 lines would change; the first is line 1)",
       "note: 5 placeholders of other kinds (%lu, %5d, %.*s) are left as they are"}},
     {"InttypesMacros",
-     kLeft,
+     kKept,
      "msgid \"%<PRIuMAX> bytes in %s\"\nmsgstr \"%2$s: %1$<PRIuMAX>\"\n",
      {"2: warning: %2$s, %1$<PRIuMAX> are left as they are by the conversion" + kLeftPositional,
       "not converted (2 lines would change; the first is line 1)",
@@ -187,16 +187,16 @@ const CheckCase kCheckCases[] = {
       "note: 1 placeholder of another kind (%5d) is left as it is"}},
     // Mended findings, each from a real catalogue's entry.
     {"HeaderFormulaAndTextAfterAPercentAreNoPlaceholders",
-     kLeft,
+     kKept,
      "msgid \"\"\nmsgstr \"\"\n\"Plural-Forms: nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 \"\n"
      "\"&& n%100<=10 ? 3 : n%100>=11 ? 4 : 5;\\n\"\n\nmsgid \"Bold: %<b>%s%</b>\"\n",
      {"not converted (6 lines would change; the first is line 1)"}},
     {"FuzzyObsoleteEntryLeavesTheNextOneCompared",
-     kLeft,
+     kKept,
      "#, fuzzy\n#~ msgid \"%s has %d files\"\n#~ msgstr \"%s hat %d Dateien\"\n\n" + std::string(kSwapped),
      {"6: warning: " + kSwappedWarning, "not converted (6 lines would change; the first is line 1)"}},
     {"DigitAfterAPlaceholder",
-     kLeft,
+     kKept,
      "msgid \"%d of %s0 files\"\nmsgstr \"%d von %s0 Dateien\"\n",
      {"1: warning: %s0 would become %20: the digit after %s would join its number",
       "2: warning: %s0 would become %20: the digit after %s would join its number",
@@ -208,12 +208,12 @@ const CheckCase kCheckCases[] = {
       "2: warning: %1$s0 would become %10: the digit after %1$s would join its number",
       "not converted (2 lines would change; the first is line 1)"}},
     {"DigitAfterAPositionalFormLeftAsItIs",
-     kLeft,
+     kKept,
      "msgid \"%1$s0 files\"\n",
      {"1: warning: %1$s is left as it is by the conversion" + kLeftPositional,
       "not converted (1 line would change: line 1)"}},
     {"DateFormatWarnedAtTheLineOfItsDay",
-     kLeft,
+     kKept,
      "msgid \"\"\n\"%m/%d/%y\"\nmsgstr \"%d.%m.%Y\"\n",
      {"2: warning: msgid reads as a date or time format (%d beside %m, %y): the conversion would turn its %d, the "
       "day of the month, into %1",
@@ -221,30 +221,30 @@ const CheckCase kCheckCases[] = {
       "day of the month, into %1",
       "not converted (3 lines would change; the first is line 1)"}},
     {"OnePluralFormIsComparedWithMsgidPlural",
-     kLeft,
+     kKept,
      kOneForm + "msgid \"The bundle contains this ref:\"\nmsgid_plural \"The bundle contains these %d refs:\"\n"
                 "msgstr[0] \"번들에 다음 레퍼런스 %d개가 있습니다:\"\n",
      {"not converted (8 lines would change; the first is line 1)"}},
     {"SingularFormIsComparedWithMsgid",
-     kLeft,
+     kKept,
      "msgid \"The bundle contains this ref:\"\nmsgid_plural \"The bundle contains these %d refs:\"\n"
      "msgstr[0] \"Das Bündel enthält %d Referenz:\"\n",
      {"3: warning: msgstr[0] has %d; msgid has none: after renumbering %1 would name an argument msgid does not "
       "have",
       "not converted (3 lines would change; the first is line 1)"}},
     {"FormsMaySpellOutTheOnlyPlaceholderEvenAString",
-     kLeft,
+     kKept,
      "msgid \"%s byte\"\nmsgid_plural \"%s bytes\"\nmsgstr[0] \"صفر بايت\"\nmsgstr[1] \"بايت واحد\"\n"
      "msgstr[2] \"%s بايت\"\n",
      {"not converted (5 lines would change; the first is line 1)"}},
     {"FormMayNotDropOneOfTwoStrings",
-     kLeft,
+     kKept,
      "msgid \"%s: File shrank by %s byte\"\nmsgid_plural \"%s: File shrank by %s bytes\"\n"
      "msgstr[0] \"%s: Datei ist um ein Byte geschrumpft.\"\n",
      {"3: warning: msgstr[0] has %s; msgid has %s, %s: after renumbering msgid's %2 would be left out",
       "not converted (3 lines would change; the first is line 1)"}},
     {"PlaceholderOfAnotherKindInPlaceOfTheNumber",
-     kLeft,
+     kKept,
      "msgid \"Opening %d Item\"\nmsgid_plural \"Opening %d Items\"\nmsgstr[0] \"يجري فتح عنصر\"\n"
      "msgstr[1] \"يجري فتح %Id عناصر\"\n",
      {"4: warning: msgstr[1] has none; msgid_plural has %d: after renumbering msgid_plural's %1 would be left out "
@@ -252,7 +252,7 @@ const CheckCase kCheckCases[] = {
       "not converted (4 lines would change; the first is line 1)",
       "note: 1 placeholder of another kind (%Id) is left as it is"}},
     {"PlaceholderOfAnotherKindTheMsgidHasToo",
-     kLeft,
+     kKept,
      "msgid \"Dynamic info segment at offset %#<PRIx64> contains %d entry:\\n\"\n"
      "msgid_plural \"Dynamic info segment at offset %#<PRIx64> contains %d entries:\\n\"\n"
      "msgstr[0] \"Segmentul de informații dinamice de la poziția %#<PRIx64> conține o intrare:\\n\"\n",
@@ -260,14 +260,14 @@ const CheckCase kCheckCases[] = {
       "note: 3 placeholders of other kinds (%#<PRIx64>) are left as they are"}},
     // Of two %d, the count is the one before the word the plural changes.
     {"FormThatSpellsOutTheCountBeforeAnotherNumber",
-     kLeft,
+     kKept,
      "msgid \"attempt to read %d byte of data in to %d sized variable\"\n"
      "msgid_plural \"attempt to read %d bytes of data in to %d sized variable\"\n"
      "msgstr[0] \"citi un octet de date într-o variabilă de dimensiune %d\"\n",
      {"3: warning: msgstr[0] has %d; msgid has %d, %d: after renumbering msgid's %2 would be left out",
       "not converted (3 lines would change; the first is line 1)"}},
     {"FormThatSpellsOutTheLastCount",
-     kLeft,
+     kKept,
      "msgid \"Opcode %d has %d arg\"\nmsgid_plural \"Opcode %d has %d args\"\n"
      "msgstr[0] \"Codul operațional %d are un argument\"\nmsgstr[1] \"Codul operațional %d are două argumente\"\n",
      {"not converted (4 lines would change; the first is line 1)"}},
@@ -322,7 +322,7 @@ TEST(CheckCatalogue, DateFormatsAreToldFromOrdinaryStrings)
         {"プロセス%dにシグナルを送信できませんでした: %m", nullptr},
     };
     for (const auto& c : cases) {
-        const Lines findings = Check("msgid \"" + std::string(c.text) + "\"\n", kLeft);
+        const Lines findings = Check("msgid \"" + std::string(c.text) + "\"\n", kKept);
         if (c.beside) {
             EXPECT_EQ(findings,
                       (Lines{"1: warning: msgid reads as a date or time format (%d beside " + std::string(c.beside) +
@@ -346,7 +346,7 @@ TEST(CheckCatalogue, ManyPlaceholdersInOneEntry)
         msgid += "%s ";
         msgstr += "%d ";
     }
-    const Lines findings = Check(msgid + "\"\n" + msgstr + "\"\n", kLeft);
+    const Lines findings = Check(msgid + "\"\n" + msgstr + "\"\n", kKept);
     ASSERT_EQ(findings.size(), 2u);
     const std::string& warning = findings[0];
     EXPECT_TRUE(warning.starts_with("2: warning: msgstr has %d, %d, ")) << warning.substr(0, 80);
@@ -363,15 +363,15 @@ TEST(CheckCatalogue, ManyPlaceholdersInOneEntry)
 TEST(CheckCatalogue, ConvertedFixturesPassSilently)
 {
     for (const char* name : {"expected/sq.po", "expected/he.po", "expected/ja.po"})
-        EXPECT_EQ(Check(Fixture(name), kLeft), Lines{}) << name;
+        EXPECT_EQ(Check(Fixture(name), kKept), Lines{}) << name;
 }
 
 // The real catalogues: their translations keep their msgid's order; ja.po
 // reorders with positional forms in two (fuzzy) entries, and is warned of there.
 TEST(CheckCatalogue, RealCataloguesWarnOnlyWhereATranslatorMustLook)
 {
-    EXPECT_EQ(Check(Fixture("sq.po"), kLeft).size(), 2u);
-    const Lines ja = Check(Fixture("ja.po"), kLeft);
+    EXPECT_EQ(Check(Fixture("sq.po"), kKept).size(), 2u);
+    const Lines ja = Check(Fixture("ja.po"), kKept);
     ASSERT_EQ(ja.size(), 4u);
     EXPECT_EQ(ja[0], "2858: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
     EXPECT_EQ(ja[1], "2866: warning: %1$s, %3$s, %2$s are left as they are by the conversion" + kLeftPositional);
@@ -414,7 +414,7 @@ TEST(CheckCatalogue, FindsTheSameInPiecesOfAnySize)
     for (const bool sse2 : {false, true}) {
         ByteScan::AllowSse2(sse2);
         for (const std::string& text : texts)
-            for (const TPositionalForms positional : {kLeft, kNumbered}) {
+            for (const TPositionalForms positional : {kKept, kNumbered}) {
                 const auto whole = Flat(CheckCatalogue(text, positional));
                 for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4099}})
                     EXPECT_EQ(Flat(CheckInPieces(text, positional, piece)), whole)

@@ -178,7 +178,7 @@ TEST(EntryOptionsStreamed, GiveWhatTheWholeTextGives)
                                    "%s\"\r\n" + longRun});
     std::vector<TConversionOptions> optionSets;
     for (const TLineBreaks lineBreaks : {TLineBreaks::lbCrLf, TLineBreaks::lbLf})
-        for (const TPositionalForms positional : {TPositionalForms::pfLeft, TPositionalForms::pfNumbered})
+        for (const TPositionalForms positional : {TPositionalForms::pfKept, TPositionalForms::pfNumbered})
             for (const auto& [keep, flags] : {std::pair{true, false}, {false, true}, {true, true}}) {
                 TConversionOptions& options = optionSets.emplace_back();
                 options.positional = positional;

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines Renumber(const Lines& lines, TPositionalForms positional = TPositionalForms::pfLeft)
+Lines Renumber(const Lines& lines, TPositionalForms positional = TPositionalForms::pfKept)
 {
     TStringList list;
     for (const std::string& line : lines)

@@ -324,7 +324,7 @@ struct TViewsUntilSettled final : TTextPieces {
 // `text` converted as read `part` bytes at a time, each read giving at most
 // `given` of them.
 std::string Streamed(std::string_view text, std::size_t part, std::size_t given,
-                     TPositionalForms positional = TPositionalForms::pfLeft)
+                     TPositionalForms positional = TPositionalForms::pfKept)
 {
     std::size_t at = 0;
     const TReadText read = TextReader(text, at, given);

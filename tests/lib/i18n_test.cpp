@@ -18,9 +18,9 @@ TEST(QMXi18n, StartUpStepExcludesItsPropertiesAndClassInOrder)
     std::vector<std::pair<std::string, std::string>> seen;
     std::vector<std::string> unknown;
     QMXSetExclusionHookForTesting([&](TClass cls, const std::string& property) {
-        seen.emplace_back(cls->Name, property);
+        seen.emplace_back(cls->name, property);
         if (!property.empty() && !FindPropInfo(cls, property))
-            unknown.push_back(cls->Name + "." + property);
+            unknown.push_back(cls->name + "." + property);
     });
     const TModuleSteps modules[] = {QMXi18nModule};
     RunStartUpSteps(modules);
@@ -35,11 +35,11 @@ TEST(QMXi18n, StartUpStepExcludesItsPropertiesAndClassInOrder)
 void CollectTexts(TObject* object, const std::string& prefix, std::map<std::string, std::string>& texts)
 {
     for (const TPropInfo* p : GetPropList(object->ClassType())) {
-        if (p->Kind == TPropKind::String)
-            texts[prefix + p->Name] = std::get<std::string>(p->Get(object));
-        else if (p->Kind == TPropKind::Class)
-            if (auto* inner = std::get<TObject*>(p->Get(object)))
-                CollectTexts(inner, prefix + p->Name + ".", texts);
+        if (p->kind == TPropKind::String)
+            texts[prefix + p->name] = std::get<std::string>(p->get(object));
+        else if (p->kind == TPropKind::Class)
+            if (auto* inner = std::get<TObject*>(p->get(object)))
+                CollectTexts(inner, prefix + p->name + ".", texts);
     }
     if (auto* component = dynamic_cast<TComponent*>(object))
         for (int i = 0; i < component->ComponentCount(); ++i)

@@ -88,10 +88,10 @@ TEST_P(TemplateParseBad, ReportsFileLineAndProblem)
         ParseTemplate("bad.tmpl", c.text);
         FAIL() << "parsed without error";
     } catch (const ETemplateError& e) {
-        EXPECT_EQ(e.Message, c.message);
+        EXPECT_EQ(e.message, c.message);
         EXPECT_STREQ(e.what(), c.message.c_str());
-        EXPECT_EQ(e.FileName, "bad.tmpl");
-        EXPECT_EQ("bad.tmpl(" + std::to_string(e.Line) + "):", c.message.substr(0, c.message.find(':') + 1));
+        EXPECT_EQ(e.fileName, "bad.tmpl");
+        EXPECT_EQ("bad.tmpl(" + std::to_string(e.line) + "):", c.message.substr(0, c.message.find(':') + 1));
     }
 }
 

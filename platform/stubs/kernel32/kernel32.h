@@ -2,7 +2,7 @@
 #ifndef ORDINEX_STUBS_KERNEL32_H
 #define ORDINEX_STUBS_KERNEL32_H
 
-#include "platform/stubs/win32types.h"
+#include "platform/rtl/kernel32calls.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,12 +14,6 @@ BOOL WINAPI IsWow64Process(HANDLE process, BOOL* wow64Process);
 BOOLEAN WINAPI Wow64EnableWow64FsRedirection(BOOLEAN enable);
 BOOL WINAPI Wow64DisableWow64FsRedirection(PVOID* oldValue);
 BOOL WINAPI Wow64RevertWow64FsRedirection(PVOID oldValue);
-
-/* The types of the real ones too (Kernel32.dll on Windows). */
-typedef BOOL(WINAPI* TIsWow64Process)(HANDLE, BOOL*);
-typedef BOOLEAN(WINAPI* TWow64EnableWow64FsRedirection)(BOOLEAN);
-typedef BOOL(WINAPI* TWow64RevertWow64FsRedirection)(PVOID);
-typedef BOOL(WINAPI* TWow64DisableWow64FsRedirection)(PVOID*);
 
 #ifdef __cplusplus
 }

@@ -8,10 +8,10 @@
 
 QFont ToQFont(const TWSFont& font)
 {
-    QFont result(ToQString(font.Name));
+    QFont result(ToQString(font.name));
     // Negative heights are the character height, positive ones the cell height.
-    result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
-    TFontStyles style = font.Style;
+    result.setPixelSize(std::max(1, font.height < 0 ? -font.height : font.height));
+    TFontStyles style = font.style;
     result.setBold(style.Contains(fsBold));
     result.setItalic(style.Contains(fsItalic));
     result.setUnderline(style.Contains(fsUnderline));

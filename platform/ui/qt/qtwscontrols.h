@@ -68,13 +68,13 @@ public:
 
     QWidget* Widget() const override { return widget_.data(); }
 
-    void SetBounds(const TWSRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
+    void SetBounds(const TWSRect& r) override { widget_->setGeometry(r.left, r.top, r.width, r.height); }
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
     void SetFont(const TWSFont& font) override
     {
         widget_->setFont(ToQFont(font));
-        SetPaletteColor(widget_.data(), textRole_, font.Color);
+        SetPaletteColor(widget_.data(), textRole_, font.color);
     }
     void SetColor(TColor color) override { SetPaletteColor(widget_.data(), backRole_, color); }
     void SetTabStop(bool tabStop) override { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }

@@ -152,11 +152,11 @@ private:
 
 QFileDialog::FileMode FileModeFor(const TFileDialogRequest& r)
 {
-    if (r.Save)
+    if (r.save)
         return QFileDialog::AnyFile;
-    if (r.Options.Contains(ofAllowMultiSelect))
+    if (r.options.Contains(ofAllowMultiSelect))
         return QFileDialog::ExistingFiles;
-    return r.Options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
+    return r.options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
 }
 
 QStringList NameFilters(const std::vector<TFileFilter>& filters)
@@ -164,9 +164,9 @@ QStringList NameFilters(const std::vector<TFileFilter>& filters)
     QStringList names;
     for (const TFileFilter& f : filters) {
         QStringList masks;
-        for (const std::string& m : f.Masks)
+        for (const std::string& m : f.masks)
             masks << ToQString(m);
-        names << ToQString(f.Name) + " (" + masks.join(' ') + ")";
+        names << ToQString(f.name) + " (" + masks.join(' ') + ")";
     }
     return names;
 }
@@ -177,67 +177,67 @@ public:
     {
         RequireApplication();
         TQtMessageBox box;
-        box.setWindowTitle(ToQString(request.Caption));
+        box.setWindowTitle(ToQString(request.caption));
         box.setTextFormat(Qt::PlainText); // a message is never markup
         // Within what QMessageBox lets its text take of the screen before it wraps.
         const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                            : QRect();
         const int maxWidth = std::max(200, std::min(screen.width() - 480, 500));
-        box.setText(BreakLongWords(ToQString(request.Text), QFontMetrics(box.font()), maxWidth));
-        box.setIcon(IconFor(request.Type));
+        box.setText(BreakLongWords(ToQString(request.text), QFontMetrics(box.font()), maxWidth));
+        box.setIcon(IconFor(request.type));
         std::map<QAbstractButton*, TModalResult> results;
         QPushButton* help = nullptr;
         for (const TMsgDlgButtonSpec& spec : MsgDlgButtonSpecs) {
-            if (!request.Buttons.Contains(spec.Button))
+            if (!request.buttons.Contains(spec.button))
                 continue;
-            QPushButton* b = box.addButton(QString::fromUtf8(spec.Caption), RoleOf(spec.Button));
-            results[b] = spec.Result;
-            if (spec.Button == request.DefaultButton)
+            QPushButton* b = box.addButton(QString::fromUtf8(spec.caption), RoleOf(spec.button));
+            results[b] = spec.result;
+            if (spec.button == request.defaultButton)
                 box.setDefaultButton(b);
-            if (spec.Button == mbHelp)
+            if (spec.button == mbHelp)
                 help = b;
-            else if (spec.Result == request.EscapeResult)
+            else if (spec.result == request.escapeResult)
                 box.SetEscapeButton(b);
         }
         do
             box.exec();
         while (help && box.clickedButton() == help); // there is no help to show; the box stays
         auto it = results.find(box.clickedButton());
-        return box.Escaped() || it == results.end() ? request.EscapeResult : it->second;
+        return box.Escaped() || it == results.end() ? request.escapeResult : it->second;
     }
 
     TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& r) override
     {
         RequireApplication();
-        TQtFileDialog dialog(r.Options.Contains(ofPathMustExist));
+        TQtFileDialog dialog(r.options.Contains(ofPathMustExist));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(FileModeFor(r));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.Save && r.Options.Contains(ofOverwritePrompt)));
-        if (r.Options.Contains(ofForceShowHidden))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.save && r.options.Contains(ofOverwritePrompt)));
+        if (r.options.Contains(ofForceShowHidden))
             dialog.setFilter(dialog.filter() | QDir::Hidden);
-        if (!r.Title.empty())
-            dialog.setWindowTitle(ToQString(r.Title));
-        const QStringList filters = NameFilters(r.Filters);
+        if (!r.title.empty())
+            dialog.setWindowTitle(ToQString(r.title));
+        const QStringList filters = NameFilters(r.filters);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
-            if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size())
-                dialog.selectNameFilter(filters[r.FilterIndex - 1]);
+            if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+                dialog.selectNameFilter(filters[r.filterIndex - 1]);
         }
-        if (!r.InitialDir.empty())
-            dialog.setDirectory(ToQString(r.InitialDir));
-        if (!r.FileName.empty())
-            dialog.selectFile(ToQString(r.FileName));
-        dialog.setDefaultSuffix(ToQString(r.DefaultExt)); // Qt drops a leading dot itself
+        if (!r.initialDir.empty())
+            dialog.setDirectory(ToQString(r.initialDir));
+        if (!r.fileName.empty())
+            dialog.selectFile(ToQString(r.fileName));
+        dialog.setDefaultSuffix(ToQString(r.defaultExt)); // Qt drops a leading dot itself
 
         TFileDialogResult result;
-        result.FilterIndex = r.FilterIndex;
+        result.filterIndex = r.filterIndex;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return result;
-        result.Confirmed = true;
-        result.FileName = FromQString(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+        result.confirmed = true;
+        result.fileName = FromQString(QDir::toNativeSeparators(dialog.selectedFiles().first()));
         if (!filters.isEmpty())
-            result.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+            result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
         return result;
     }
 };

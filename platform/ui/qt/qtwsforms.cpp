@@ -50,19 +50,19 @@ bool ToWSKey(const QKeyEvent* event, TWSKey& key)
 {
     int code = event->key();
     Qt::KeyboardModifiers modifiers = event->modifiers();
-    key.Shift = modifiers.testFlag(Qt::ShiftModifier) || code == Qt::Key_Backtab;
-    key.Ctrl = modifiers.testFlag(Qt::ControlModifier);
-    key.Alt = modifiers.testFlag(Qt::AltModifier);
+    key.shift = modifiers.testFlag(Qt::ShiftModifier) || code == Qt::Key_Backtab;
+    key.ctrl = modifiers.testFlag(Qt::ControlModifier);
+    key.alt = modifiers.testFlag(Qt::AltModifier);
     if (code == Qt::Key_Return || code == Qt::Key_Enter)
-        key.Key = vkReturn;
+        key.key = vkReturn;
     else if (code == Qt::Key_Escape)
-        key.Key = vkEscape;
+        key.key = vkEscape;
     else if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
-        key.Key = vkTab;
-    else if (key.Alt && code >= Qt::Key_A && code <= Qt::Key_Z)
-        key.Key = 'A' + (code - Qt::Key_A);
-    else if (key.Alt && code >= Qt::Key_0 && code <= Qt::Key_9)
-        key.Key = '0' + (code - Qt::Key_0);
+        key.key = vkTab;
+    else if (key.alt && code >= Qt::Key_A && code <= Qt::Key_Z)
+        key.key = 'A' + (code - Qt::Key_A);
+    else if (key.alt && code >= Qt::Key_0 && code <= Qt::Key_9)
+        key.key = '0' + (code - Qt::Key_0);
     else
         return false; // typing goes straight to the focused widget
     return true;
@@ -131,13 +131,13 @@ public:
     void SetBounds(const TWSRect& r) override
     {
         bounds_ = r;
-        QtWidget()->move(r.Left, r.Top);
+        QtWidget()->move(r.left, r.top);
         ApplySize();
     }
     void SetText(const std::string& text) override { QtWidget()->setWindowTitle(ToQString(text)); }
     // The frame a window manager adds is not known before the window is mapped (and then
     // the manager places the window itself): the client area is centred.
-    TWSSize FrameSize() const override { return {bounds_.Width, bounds_.Height}; }
+    TWSSize FrameSize() const override { return {bounds_.width, bounds_.height}; }
     // Qt draws in device-independent pixels and scales them to the screen itself.
     int PixelsPerInch() const override { return 96; }
     void SetTabStop(bool) override {}
@@ -171,12 +171,12 @@ private:
     void ApplySize()
     {
         if (fixed_) {
-            QtWidget()->setFixedSize(bounds_.Width, bounds_.Height);
+            QtWidget()->setFixedSize(bounds_.width, bounds_.height);
             return;
         }
         QtWidget()->setMinimumSize(0, 0);
         QtWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        QtWidget()->resize(bounds_.Width, bounds_.Height);
+        QtWidget()->resize(bounds_.width, bounds_.height);
     }
 
     TWSRect bounds_;

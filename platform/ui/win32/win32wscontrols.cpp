@@ -24,11 +24,11 @@ COLORREF ToColorRef(TColor color)
 HFONT CreateNativeFont(const TWSFont& font)
 {
     HFONT result = CreateFontW(
-        font.Height, 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
-        font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut), static_cast<BYTE>(font.Charset),
-        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
+        font.height, 0, 0, 0, font.style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.style.Contains(fsItalic),
+        font.style.Contains(fsUnderline), font.style.Contains(fsStrikeOut), static_cast<BYTE>(font.charset),
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(font.name).c_str());
     if (!result)
-        throw Exception("Cannot create the font \"" + font.Name + "\"");
+        throw Exception("Cannot create the font \"" + font.name + "\"");
     return result;
 }
 

@@ -66,7 +66,7 @@ public:
             DeleteObject(brush_);
     }
 
-    void SetBounds(const TWSRect& r) override { MoveWindow(Handle(), r.Left, r.Top, r.Width, r.Height, TRUE); }
+    void SetBounds(const TWSRect& r) override { MoveWindow(Handle(), r.left, r.top, r.width, r.height, TRUE); }
     void SetVisible(bool visible) override { ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE); }
     void SetEnabled(bool enabled) override { EnableWindow(Handle(), enabled); }
     void SetText(const std::string& text) override { SetWindowTextW(Handle(), Wide(text).c_str()); }
@@ -74,7 +74,7 @@ public:
     {
         HFONT previous = font_;
         font_ = CreateNativeFont(font);
-        textColor_ = font.Color;
+        textColor_ = font.color;
         SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
         if (previous)
             DeleteObject(previous);

@@ -17,10 +17,10 @@ namespace {
 // may follow), and what its Esc and close box give (mrNone: they are disabled, which the
 // layer never asks for).
 struct TSystemSet {
-    std::array<TMsgDlgBtn, 3> Order;
-    int Count;
-    UINT Flags;
-    TModalResult Escape;
+    std::array<TMsgDlgBtn, 3> order;
+    int count;
+    UINT flags;
+    TModalResult escape;
 };
 constexpr TSystemSet kSystemSets[] = {
     {{mbOK}, 1, MB_OK, mrOk},
@@ -35,17 +35,17 @@ constexpr UINT kDefaultButtonFlags[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTT
 TMsgDlgButtons ButtonsOf(const TSystemSet& set)
 {
     TMsgDlgButtons buttons;
-    for (int i = 0; i < set.Count; ++i)
-        buttons.Include(set.Order[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < set.count; ++i)
+        buttons.Include(set.order[static_cast<std::size_t>(i)]);
     return buttons;
 }
 
 // MB_DEFBUTTONn for the request's default button among the set's (Help comes last).
 UINT DefaultButtonFlag(const TSystemSet& set, const TMessageBoxRequest& request)
 {
-    int index = set.Count; // Help
-    for (int i = 0; i < set.Count; ++i)
-        if (set.Order[static_cast<std::size_t>(i)] == request.DefaultButton)
+    int index = set.count; // Help
+    for (int i = 0; i < set.count; ++i)
+        if (set.order[static_cast<std::size_t>(i)] == request.defaultButton)
             index = i;
     return kDefaultButtonFlags[index];
 }
@@ -148,8 +148,8 @@ constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 
 constexpr int kButtonIdBase = 100; // control id = kButtonIdBase + index into MsgDlgButtonSpecs
 
 struct TOwnDialog {
-    const TMessageBoxRequest* Request;
-    HFONT Font = nullptr;
+    const TMessageBoxRequest* request;
+    HFONT font = nullptr;
 };
 
 HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id, RECT r, HFONT font)
@@ -163,46 +163,46 @@ HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD 
 
 void LayOut(HWND dialog, TOwnDialog& own)
 {
-    const TMessageBoxRequest& request = *own.Request;
+    const TMessageBoxRequest& request = *own.request;
     const int margin = ScreenPixels(kMargin), buttonWidth = ScreenPixels(kButtonWidth),
               buttonHeight = ScreenPixels(kButtonHeight), buttonGap = ScreenPixels(kButtonGap),
               iconSize = GetSystemMetrics(SM_CXICON), iconRow = ScreenPixels(kIconRow);
-    own.Font = CreateMessageFont();
-    SetWindowTextW(dialog, Wide(request.Caption).c_str());
+    own.font = CreateMessageFont();
+    SetWindowTextW(dialog, Wide(request.caption).c_str());
 
     int textLeft = margin;
-    if (int icon = IconIdFor(request.Type)) {
+    if (int icon = IconIdFor(request.type)) {
         HWND image = AddChild(dialog, L"STATIC", L"", SS_ICON, -1,
-                              {margin, margin, margin + iconSize, margin + iconSize}, own.Font);
+                              {margin, margin, margin + iconSize, margin + iconSize}, own.font);
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, MAKEINTRESOURCEW(icon))), 0);
         textLeft += iconSize + margin;
     }
-    std::wstring text = BreakLongWords(Wide(request.Text));
+    std::wstring text = BreakLongWords(Wide(request.text));
     RECT textBounds{0, 0, MaxTextWidth(), 0};
     HDC dc = GetDC(dialog);
-    HGDIOBJ previous = SelectObject(dc, own.Font);
+    HGDIOBJ previous = SelectObject(dc, own.font);
     DrawTextW(dc, text.c_str(), -1, &textBounds, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
     ReleaseDC(dialog, dc);
     AddChild(dialog, L"STATIC", text.c_str(), SS_LEFT | SS_NOPREFIX, -1,
-             {textLeft, margin, textLeft + textBounds.right, margin + textBounds.bottom}, own.Font);
+             {textLeft, margin, textLeft + textBounds.right, margin + textBounds.bottom}, own.font);
 
     std::vector<int> shown; // indexes into MsgDlgButtonSpecs
     for (std::size_t i = 0; i < std::size(MsgDlgButtonSpecs); ++i)
-        if (request.Buttons.Contains(MsgDlgButtonSpecs[i].Button))
+        if (request.buttons.Contains(MsgDlgButtonSpecs[i].button))
             shown.push_back(static_cast<int>(i));
     int rowWidth = static_cast<int>(shown.size()) * (buttonWidth + buttonGap) - buttonGap;
     int clientWidth = std::max(textLeft + static_cast<int>(textBounds.right), rowWidth + margin) + margin;
-    int buttonsTop = std::max(margin + static_cast<int>(textBounds.bottom), request.Type == mtCustom ? 0 : iconRow) +
+    int buttonsTop = std::max(margin + static_cast<int>(textBounds.bottom), request.type == mtCustom ? 0 : iconRow) +
                      margin;
     int left = (clientWidth - rowWidth) / 2;
     HWND first = nullptr, byDefault = nullptr;
     for (int index : shown) {
         const TMsgDlgButtonSpec& spec = MsgDlgButtonSpecs[index];
-        bool isDefault = spec.Button == request.DefaultButton;
-        HWND button = AddChild(dialog, L"BUTTON", Wide(spec.Caption).c_str(),
+        bool isDefault = spec.button == request.defaultButton;
+        HWND button = AddChild(dialog, L"BUTTON", Wide(spec.caption).c_str(),
                                WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), kButtonIdBase + index,
-                               {left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight}, own.Font);
+                               {left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight}, own.font);
         if (!first)
             first = button;
         if (isDefault)
@@ -235,20 +235,20 @@ INT_PTR CALLBACK OwnDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         if (id == IDCANCEL) { // Esc or the close box
-            EndDialog(dialog, own->Request->EscapeResult);
+            EndDialog(dialog, own->request->escapeResult);
             return TRUE;
         }
         int index = id - kButtonIdBase;
         if (index >= 0 && index < static_cast<int>(std::size(MsgDlgButtonSpecs)) &&
-            MsgDlgButtonSpecs[index].Button != mbHelp) {
-            EndDialog(dialog, MsgDlgButtonSpecs[index].Result);
+            MsgDlgButtonSpecs[index].button != mbHelp) {
+            EndDialog(dialog, MsgDlgButtonSpecs[index].result);
             return TRUE;
         }
         return FALSE; // Help: there is no help to show; the box stays
     }
     case WM_DESTROY:
-        if (own && own->Font)
-            DeleteObject(own->Font);
+        if (own && own->font)
+            DeleteObject(own->font);
         return FALSE;
     }
     return FALSE;
@@ -277,10 +277,10 @@ std::wstring FilterText(const std::vector<TFileFilter>& filters)
 {
     std::wstring text;
     for (const TFileFilter& filter : filters) {
-        text += Wide(filter.Name);
+        text += Wide(filter.name);
         text += L'\0';
-        for (std::size_t i = 0; i < filter.Masks.size(); ++i)
-            text += (i ? L";" : L"") + Wide(filter.Masks[i]);
+        for (std::size_t i = 0; i < filter.masks.size(); ++i)
+            text += (i ? L";" : L"") + Wide(filter.masks[i]);
         text += L'\0';
     }
     text += L'\0';
@@ -290,8 +290,8 @@ std::wstring FilterText(const std::vector<TFileFilter>& filters)
 DWORD FlagsFor(const TFileDialogRequest& r)
 {
     struct TFlag {
-        TOpenOption Option;
-        DWORD Flag;
+        TOpenOption option;
+        DWORD flag;
     };
     static constexpr TFlag kFlags[] = {
         {ofReadOnly, OFN_READONLY},
@@ -314,8 +314,8 @@ DWORD FlagsFor(const TFileDialogRequest& r)
     };
     DWORD flags = OFN_EXPLORER;
     for (const TFlag& f : kFlags)
-        if (r.Options.Contains(f.Option))
-            flags |= f.Flag;
+        if (r.options.Contains(f.option))
+            flags |= f.flag;
     return flags;
 }
 
@@ -324,20 +324,20 @@ public:
     TModalResult ShowMessageBox(const TMessageBoxRequest& request) override
     {
         HWND owner = GetActiveWindow();
-        const TMsgDlgButtons wanted = request.Buttons;
+        const TMsgDlgButtons wanted = request.buttons;
         for (const TSystemSet& set : kSystemSets) {
             // The system's box where it has the buttons and Esc does what was asked.
-            if (wanted - TMsgDlgButtons{mbHelp} != ButtonsOf(set) || set.Escape != request.EscapeResult)
+            if (wanted - TMsgDlgButtons{mbHelp} != ButtonsOf(set) || set.escape != request.escapeResult)
                 continue;
-            UINT flags = set.Flags | IconFlagsFor(request.Type) | (wanted.Contains(mbHelp) ? MB_HELP : 0) |
+            UINT flags = set.flags | IconFlagsFor(request.type) | (wanted.Contains(mbHelp) ? MB_HELP : 0) |
                          DefaultButtonFlag(set, request);
-            int pressed = MessageBoxW(owner, BreakLongWords(Wide(request.Text)).c_str(), Wide(request.Caption).c_str(),
+            int pressed = MessageBoxW(owner, BreakLongWords(Wide(request.text)).c_str(), Wide(request.caption).c_str(),
                                       flags | (owner ? MB_APPLMODAL : MB_TASKMODAL));
             if (pressed == 0)
                 throw Exception("Cannot show the message box: " + std::to_string(GetLastError()));
             // Esc in a box without Cancel (MB_OK) gives IDOK on Windows, IDCANCEL under Wine.
             if (pressed == IDCANCEL && !wanted.Contains(mbCancel))
-                return request.EscapeResult;
+                return request.escapeResult;
             return pressed; // IDOK ... IDNO are the modal results mrOk ... mrNo
         }
         return ShowOwnDialog(request, owner);
@@ -345,16 +345,16 @@ public:
 
     TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& r) override
     {
-        std::wstring filter = FilterText(r.Filters), title = Wide(r.Title), initialDir = Wide(r.InitialDir);
-        std::wstring defaultExt = Wide(r.DefaultExt.starts_with('.') ? r.DefaultExt.substr(1) : r.DefaultExt);
-        std::wstring file = Wide(r.FileName);
+        std::wstring filter = FilterText(r.filters), title = Wide(r.title), initialDir = Wide(r.initialDir);
+        std::wstring defaultExt = Wide(r.defaultExt.starts_with('.') ? r.defaultExt.substr(1) : r.defaultExt);
+        std::wstring file = Wide(r.fileName);
         file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
 
         OPENFILENAMEW dialog{};
         dialog.lStructSize = sizeof dialog;
         dialog.hwndOwner = GetActiveWindow();
-        dialog.lpstrFilter = r.Filters.empty() ? nullptr : filter.c_str();
-        dialog.nFilterIndex = static_cast<DWORD>(std::max(r.FilterIndex, 0));
+        dialog.lpstrFilter = r.filters.empty() ? nullptr : filter.c_str();
+        dialog.nFilterIndex = static_cast<DWORD>(std::max(r.filterIndex, 0));
         dialog.lpstrFile = file.data();
         dialog.nMaxFile = static_cast<DWORD>(file.size());
         dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
@@ -363,23 +363,23 @@ public:
         dialog.Flags = FlagsFor(r);
 
         TFileDialogResult result;
-        result.FilterIndex = r.FilterIndex;
-        BOOL confirmed = r.Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+        result.filterIndex = r.filterIndex;
+        BOOL confirmed = r.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
         if (!confirmed) {
             if (DWORD error = CommDlgExtendedError())
                 throw Exception("Cannot show the file dialog: error " + std::to_string(error));
             return result; // cancelled
         }
-        result.Confirmed = true;
-        if (r.Options.Contains(ofAllowMultiSelect) && dialog.nFileOffset > 0 && file[dialog.nFileOffset - 1] == L'\0') {
+        result.confirmed = true;
+        if (r.options.Contains(ofAllowMultiSelect) && dialog.nFileOffset > 0 && file[dialog.nFileOffset - 1] == L'\0') {
             // A folder, then the names chosen in it: the first of them.
             std::wstring folder = file.c_str();
-            result.FileName = Narrow(folder + L"\\" + (file.c_str() + dialog.nFileOffset));
+            result.fileName = Narrow(folder + L"\\" + (file.c_str() + dialog.nFileOffset));
         } else {
-            result.FileName = Narrow(file.c_str());
+            result.fileName = Narrow(file.c_str());
         }
-        if (!r.Filters.empty())
-            result.FilterIndex = static_cast<int>(dialog.nFilterIndex);
+        if (!r.filters.empty())
+            result.filterIndex = static_cast<int>(dialog.nFilterIndex);
         return result;
     }
 };

@@ -50,7 +50,7 @@ int WindowDpi(HWND window)
 }
 
 struct TWindowStyle {
-    DWORD Style, ExStyle;
+    DWORD style, exStyle;
 };
 
 // Dialogs and fixed windows get a close box and no sizing border; every form has a
@@ -85,13 +85,13 @@ bool ToWSKey(const MSG& msg, TWSKey& key)
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
     int code = static_cast<int>(msg.wParam);
-    key.Shift = Down(VK_SHIFT);
-    key.Ctrl = Down(VK_CONTROL);
-    key.Alt = msg.message == WM_SYSKEYDOWN ? (msg.lParam & (1 << 29)) != 0 : Down(VK_MENU);
+    key.shift = Down(VK_SHIFT);
+    key.ctrl = Down(VK_CONTROL);
+    key.alt = msg.message == WM_SYSKEYDOWN ? (msg.lParam & (1 << 29)) != 0 : Down(VK_MENU);
     if (code == VK_RETURN || code == VK_ESCAPE || code == VK_TAB)
-        key.Key = code; // the layer's vkReturn, vkEscape and vkTab are these codes
-    else if (key.Alt && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')))
-        key.Key = code;
+        key.key = code; // the layer's vkReturn, vkEscape and vkTab are these codes
+    else if (key.alt && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')))
+        key.key = code;
     else
         return false;
     return true;
@@ -102,7 +102,7 @@ public:
     explicit TWin32Window(TWSControlEvents& events) : TWin32Control(events)
     {
         TWindowStyle style = WindowStyleFor(bsSizeable);
-        Create(Win32WindowClass(), style.Style, style.ExStyle, nullptr);
+        Create(Win32WindowClass(), style.style, style.exStyle, nullptr);
     }
 
     void SetBounds(const TWSRect& r) override
@@ -110,12 +110,12 @@ public:
         bounds_ = r;
         TWSSize outer = FrameSize();
         settingBounds_ = true;
-        SetWindowPos(Handle(), nullptr, r.Left, r.Top, outer.Width, outer.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, r.left, r.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
         settingBounds_ = false;
     }
     TWSSize FrameSize() const override
     {
-        RECT outer{0, 0, bounds_.Width, bounds_.Height};
+        RECT outer{0, 0, bounds_.width, bounds_.height};
         auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
         auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
         // The frame is drawn at the window's resolution.
@@ -134,8 +134,8 @@ public:
     {
         TWindowStyle style = WindowStyleFor(border);
         LONG_PTR visible = GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE;
-        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style.Style) | visible);
-        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(style.ExStyle));
+        SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style.style) | visible);
+        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(style.exStyle));
         settingBounds_ = true; // the old window size in the new frame is no size anybody asked for
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -215,7 +215,7 @@ protected:
         case WM_DPICHANGED: {
             // The form scales itself and its controls, then takes the place suggested.
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            TWSRect place{suggested->left, suggested->top, bounds_.Width, bounds_.Height};
+            TWSRect place{suggested->left, suggested->top, bounds_.width, bounds_.height};
             int dpi = HIWORD(wParam);
             Deliver([&] { events_.WSDpiChanged(dpi, place); });
             return 0;

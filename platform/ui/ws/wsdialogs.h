@@ -7,7 +7,7 @@ class TWSDialogs {
 public:
     virtual ~TWSDialogs() = default;
     // Shows the box modally; the modal result of the button pressed, or the request's
-    // EscapeResult for Esc and the close box.
+    // escapeResult for Esc and the close box.
     virtual TModalResult ShowMessageBox(const TMessageBoxRequest& request) = 0;
     virtual TFileDialogResult ExecuteFileDialog(const TFileDialogRequest& request) = 0;
 };

@@ -11,23 +11,23 @@
 #include <vector>
 
 struct TWSRect {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const TWSRect&) const = default;
 };
 
 struct TWSSize {
-    int Width = 0, Height = 0;
+    int width = 0, height = 0;
 };
 
 // ---- keys ---------------------------------------------------------------------
 
 constexpr int vkTab = 9, vkReturn = 13, vkEscape = 27;
 
-// A key as a window's keyboard handling sees it: Key is a virtual key code (vkReturn,
+// A key as a window's keyboard handling sees it: key is a virtual key code (vkReturn,
 // vkEscape, vkTab, 'A'..'Z', '0'..'9').
 struct TWSKey {
-    int Key = 0;
-    bool Shift = false, Ctrl = false, Alt = false;
+    int key = 0;
+    bool shift = false, ctrl = false, alt = false;
 };
 
 // How the focus is moved: by Tab or Shift+Tab, or by a label's Alt+letter (keyboard
@@ -50,14 +50,14 @@ constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
-// Height is in pixels; a negative height is the character height without internal
+// height is in pixels; a negative height is the character height without internal
 // leading, a positive one the cell height.
 struct TWSFont {
-    std::string Name = "Tahoma";
-    int Height = -11;
-    int Charset = 1;               // DEFAULT_CHARSET
-    TColor Color = SystemColor(8); // clWindowText
-    TFontStyles Style;
+    std::string name = "Tahoma";
+    int height = -11;
+    int charset = 1;               // DEFAULT_CHARSET
+    TColor color = SystemColor(8); // clWindowText
+    TFontStyles style;
 };
 
 // ---- windows -----------------------------------------------------------------------
@@ -82,9 +82,9 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
 // The buttons a message box shows, in the order it shows them, with their captions and
 // the modal result each gives (Help gives none: the box stays).
 struct TMsgDlgButtonSpec {
-    TMsgDlgBtn Button;
-    const char* Caption;
-    TModalResult Result;
+    TMsgDlgBtn button;
+    const char* caption;
+    TModalResult result;
 };
 inline constexpr TMsgDlgButtonSpec MsgDlgButtonSpecs[] = {
     {mbYes, "&Yes", mrYes},
@@ -100,16 +100,16 @@ inline constexpr TMsgDlgButtonSpec MsgDlgButtonSpecs[] = {
     {mbHelp, "&Help", mrNone},
 };
 
-// What a message box was asked to show. Buttons is never empty; DefaultButton (one of
-// Buttons) has the focus and takes Enter; Esc and the close box give EscapeResult
+// What a message box was asked to show. buttons is never empty; defaultButton (one of
+// buttons) has the focus and takes Enter; Esc and the close box give escapeResult
 // (that of a button shown, or mrCancel when no button answers Esc).
 struct TMessageBoxRequest {
-    std::string Caption;
-    std::string Text;
-    TMsgDlgType Type;
-    TMsgDlgButtons Buttons;
-    TMsgDlgBtn DefaultButton = mbOK;
-    TModalResult EscapeResult = mrCancel;
+    std::string caption;
+    std::string text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+    TMsgDlgBtn defaultButton = mbOK;
+    TModalResult escapeResult = mrCancel;
 };
 
 // ---- file dialogs ----------------------------------------------------------------------
@@ -142,22 +142,22 @@ using TOpenOptions = TSet<TOpenOption>;
 
 // One entry of a dialog filter: "Text files|*.txt;*.text|All|*" holds two.
 struct TFileFilter {
-    std::string Name;
-    std::vector<std::string> Masks;
+    std::string name;
+    std::vector<std::string> masks;
     bool operator==(const TFileFilter&) const = default;
 };
 
 // What a file dialog is shown with; strings are UTF-8.
 struct TFileDialogRequest {
-    bool Save = false;
-    std::string Title, FileName, InitialDir, DefaultExt;
-    std::vector<TFileFilter> Filters;
-    int FilterIndex = 1; // 1-based into Filters
-    TOpenOptions Options;
+    bool save = false;
+    std::string title, fileName, initialDir, defaultExt;
+    std::vector<TFileFilter> filters;
+    int filterIndex = 1; // 1-based into filters
+    TOpenOptions options;
 };
 
 struct TFileDialogResult {
-    bool Confirmed = false;
-    std::string FileName;
-    int FilterIndex = 1;
+    bool confirmed = false;
+    std::string fileName;
+    int filterIndex = 1;
 };

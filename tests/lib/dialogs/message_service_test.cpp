@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/QMXDialogs.h"
-#include "platform/stubs/comctl32/commctrl.h"
+#include "platform/rtl/comctl32calls.h"
 #include "platform/ui/application.h"
 #include "tests/support/library_state.h"
 #include "tests/support/version_scope.h"
@@ -220,10 +220,10 @@ TEST_P(ClassicPath, OKMessage)
     EXPECT_FALSE(QMXLoadTaskDialog());
     EXPECT_EQ(QMXShowOKMessage("Translation file processed OK.", mtInformation), mrOk);
     ASSERT_EQ(classic_.size(), 1u);
-    EXPECT_EQ(classic_[0].Caption, "Information");
-    EXPECT_EQ(classic_[0].Text, "Translation file processed OK.");
-    EXPECT_EQ(classic_[0].Type, mtInformation);
-    EXPECT_EQ(classic_[0].Buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(classic_[0].caption, "Information");
+    EXPECT_EQ(classic_[0].text, "Translation file processed OK.");
+    EXPECT_EQ(classic_[0].type, mtInformation);
+    EXPECT_EQ(classic_[0].buttons, TMsgDlgButtons{mbOK});
     EXPECT_TRUE(calls.empty());
 }
 
@@ -233,9 +233,9 @@ TEST_P(ClassicPath, ButtonsResultAndCustomTitle)
     TMsgDlgButtons buttons{mbAbort, mbRetry, mbIgnore};
     EXPECT_EQ(QMXShowMessageDialog("Text", mtCustom, buttons, 12), mrIgnore);
     ASSERT_EQ(classic_.size(), 1u);
-    EXPECT_EQ(classic_[0].Buttons, buttons);
-    EXPECT_EQ(classic_[0].Type, mtCustom);
-    EXPECT_EQ(classic_[0].Caption, "Ordinex Test");
+    EXPECT_EQ(classic_[0].buttons, buttons);
+    EXPECT_EQ(classic_[0].type, mtCustom);
+    EXPECT_EQ(classic_[0].caption, "Ordinex Test");
 }
 
 TEST_P(ClassicPath, ReflowedFromVistaOnOnly)
@@ -247,8 +247,8 @@ TEST_P(ClassicPath, ReflowedFromVistaOnOnly)
         QMXShowOKMessage(text, mtInformation);
     }
     ASSERT_EQ(classic_.size(), 2u);
-    EXPECT_EQ(classic_[0].Text, "line one line two\r\n\r\nline three");
-    EXPECT_EQ(classic_[1].Text, text);
+    EXPECT_EQ(classic_[0].text, "line one line two\r\n\r\nline three");
+    EXPECT_EQ(classic_[1].text, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ClassicPath, testing::Values(oldFolder, noneFolder),

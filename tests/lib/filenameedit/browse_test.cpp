@@ -123,7 +123,7 @@ TEST_F(BrowseTest, AnErrorOfTheDialogLeavesTheNameAndPutsTheWorkingFolderBack)
         fe_->pbBrowse->Click();
         ADD_FAILURE() << "the error was swallowed";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "The dialog failed");
+        EXPECT_EQ(e.message, "The dialog failed");
     }
     EXPECT_EQ(CurrentFolder(), restorer_.Folder());
     EXPECT_EQ(fe_->GetFilename(), "start.po");
@@ -144,8 +144,8 @@ TEST(BrowseClick, AnErrorOfAClickedBrowseReachesTheErrorBox)
     ClickOn(form->feInput->pbBrowse);
     EXPECT_EQ(answers.Calls.size(), 1u);
     ASSERT_EQ(boxes.Requests.size(), 1u);
-    EXPECT_EQ(boxes.Requests[0].Text, "The dialog failed.");
-    EXPECT_EQ(boxes.Requests[0].Type, mtError);
+    EXPECT_EQ(boxes.Requests[0].text, "The dialog failed.");
+    EXPECT_EQ(boxes.Requests[0].type, mtError);
     EXPECT_EQ(CurrentFolder(), restorer.Folder());
     EXPECT_EQ(form->feInput->GetFilename(), "default.po");
 }

@@ -2,6 +2,7 @@
 // caption, its change event and its enabled state.
 #include "lib/QMXFilenameEdit_U.h"
 #include "lib/QMXGeneral.h"
+#include "platform/ui/layerclasses.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
 
@@ -18,7 +19,7 @@ std::vector<std::string> Names(const std::vector<TPropInfo>& properties)
 {
     std::vector<std::string> names;
     for (const TPropInfo& p : properties)
-        names.push_back(p.Name);
+        names.push_back(p.name);
     return names;
 }
 
@@ -27,15 +28,15 @@ TEST(FilenameEditClass, PublishesItsPropertiesInOrderWithTheirInitialValues)
     TClass cls = TQMXFilenameEdit::StaticClass();
     EXPECT_EQ(FindClass("TQMXFilenameEdit"), cls); // registered by its unit's start-up step
     EXPECT_TRUE(cls->InheritsFrom(TQMXFrame::StaticClass()));
-    EXPECT_EQ(Names(cls->Properties),
+    EXPECT_EQ(Names(cls->properties),
               (std::vector<std::string>{"TabStop", "FilenameEditType", "InitialDir", "Filter", "FilterIndex",
                                         "DefaultExt", "Filename", "OpenDialog", "SaveDialog", "OnChange"}));
-    EXPECT_FALSE(FindPropInfo(cls, "OpenDialog")->Writable);
-    EXPECT_FALSE(FindPropInfo(cls, "SaveDialog")->Writable);
-    EXPECT_EQ(TQMXFilenamEditTypeType.Name, "TQMXFilenamEditType");
+    EXPECT_FALSE(FindPropInfo(cls, "OpenDialog")->writable);
+    EXPECT_FALSE(FindPropInfo(cls, "SaveDialog")->writable);
+    EXPECT_EQ(TQMXFilenamEditTypeType.name, "TQMXFilenamEditType");
     EXPECT_EQ(TQMXFilenamEditTypeType.IndexOf("fetOpen"), fetOpen);
     EXPECT_EQ(TQMXFilenamEditTypeType.IndexOf("fetSave"), fetSave);
-    EXPECT_EQ(TQMXFilenamEditTypeType.Values.size(), 2u);
+    EXPECT_EQ(TQMXFilenamEditTypeType.values.size(), 2u);
     for (const char* handler : {"pbBrowseClick", "FrameEnter", "edFilenameChange"})
         EXPECT_NE(FindHandlerInfo(cls, handler), nullptr) << handler;
 

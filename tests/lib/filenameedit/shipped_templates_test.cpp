@@ -4,6 +4,7 @@
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/rtl/resources.h"
 #include "platform/rtl/templates.h"
+#include "platform/ui/layerclasses.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"

@@ -1,6 +1,7 @@
 // TNotebook's pages and TAction's execution.
 #include "platform/ui/actnlist.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/layerclasses.h"
 
 #include <gtest/gtest.h>
 

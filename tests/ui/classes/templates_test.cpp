@@ -88,7 +88,7 @@ template <class T> std::string CreationError(TComponent* owner)
     try {
         Create<T>(owner);
     } catch (const ETemplateError& e) {
-        return e.Message;
+        return e.message;
     }
     return "no error";
 }

@@ -35,10 +35,10 @@ TEST(ErrorBoxTest, ShowsTheMessageWithAPeriodWhenItsLastByteIsAboveThePeriod)
         TMessageBoxRecorder boxes;
         Application->ShowException(Exception(c.message));
         ASSERT_EQ(boxes.Requests.size(), 1u);
-        EXPECT_EQ(boxes.Requests[0].Text, c.shown);
-        EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
-        EXPECT_EQ(boxes.Requests[0].Type, mtError);
-        EXPECT_EQ(boxes.Requests[0].Buttons, TMsgDlgButtons{mbOK});
+        EXPECT_EQ(boxes.Requests[0].text, c.shown);
+        EXPECT_EQ(boxes.Requests[0].caption, "Ordinex");
+        EXPECT_EQ(boxes.Requests[0].type, mtError);
+        EXPECT_EQ(boxes.Requests[0].buttons, TMsgDlgButtons{mbOK});
     }
 }
 
@@ -51,9 +51,9 @@ TEST(ErrorBoxTest, OtherErrorsShowTheirTextAndAFailedAllocationShowsOutOfMemory)
     Application->ShowException(std::bad_array_new_length());
     Application->ShowException(std::runtime_error("Disk quota exceeded"));
     ASSERT_EQ(boxes.Requests.size(), 3u);
-    EXPECT_EQ(boxes.Requests[0].Text, "Out of memory.");
-    EXPECT_EQ(boxes.Requests[1].Text, "Out of memory.");
-    EXPECT_EQ(boxes.Requests[2].Text, "Disk quota exceeded.");
+    EXPECT_EQ(boxes.Requests[0].text, "Out of memory.");
+    EXPECT_EQ(boxes.Requests[1].text, "Out of memory.");
+    EXPECT_EQ(boxes.Requests[2].text, "Disk quota exceeded.");
 }
 
 TEST(ErrorBoxTest, AnErrorLeavingAClickHandlerIsShownOnceAndTheProgramGoesOn)
@@ -71,8 +71,8 @@ TEST(ErrorBoxTest, AnErrorLeavingAClickHandlerIsShownOnceAndTheProgramGoesOn)
     TMessageBoxRecorder boxes;
     ClickOn(button);
     ASSERT_EQ(boxes.Requests.size(), 1u);
-    EXPECT_EQ(boxes.Requests[0].Text, "Stream write error.");
-    EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
+    EXPECT_EQ(boxes.Requests[0].text, "Stream write error.");
+    EXPECT_EQ(boxes.Requests[0].caption, "Ordinex");
 
     ClickOn(button);
     EXPECT_EQ(clicks, 2);

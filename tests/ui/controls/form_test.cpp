@@ -53,13 +53,13 @@ TEST_F(FormTest, FirstShownWhereItsPositionSays)
         ShowActive(form.get());
         // Left and Top place what the person sees: the outer frame, caption and borders included.
         const TWSRect outer = NativeOuterBounds(form.get());
-        int left = c.centred ? screen.Left + (screen.Width - outer.Width) / 2 : c.left;
-        int top = c.centred ? screen.Top + (screen.Height - outer.Height) / 2 : c.top;
-        EXPECT_EQ(std::pair(outer.Left, outer.Top), std::pair(left, top));
+        int left = c.centred ? screen.left + (screen.width - outer.width) / 2 : c.left;
+        int top = c.centred ? screen.top + (screen.height - outer.height) / 2 : c.top;
+        EXPECT_EQ(std::pair(outer.left, outer.top), std::pair(left, top));
         EXPECT_EQ(std::pair(form->GetLeft(), form->GetTop()), std::pair(left, top));
         EXPECT_EQ(NativeBounds(form.get()), (TWSRect{left, top, 300, 100}));
-        EXPECT_GE(outer.Width, 300);
-        EXPECT_GE(outer.Height, 100);
+        EXPECT_GE(outer.width, 300);
+        EXPECT_GE(outer.height, 100);
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(FormTest, DialogBorderKeepsTheSizeWithACloseBoxOnly)
         }
         ResizeAsTheUser(form.get(), 600, 200);
         TWSRect bounds = NativeBounds(form.get());
-        EXPECT_EQ(bounds.Width == 529 && bounds.Height == 138, c.fixed);
+        EXPECT_EQ(bounds.width == 529 && bounds.height == 138, c.fixed);
     }
 }
 

@@ -166,9 +166,9 @@ TEST_F(FrameEventsTest, AFailingHandlerGivesOneErrorBoxAndTheChangeCompletes)
         EXPECT_NO_THROW(frame->SetVisible(c.show));
 
         ASSERT_EQ(boxes.Requests.size(), 1u);
-        EXPECT_EQ(boxes.Requests[0].Caption, "Ordinex");
-        EXPECT_EQ(boxes.Requests[0].Text, c.text);
-        EXPECT_EQ(boxes.Requests[0].Type, mtError);
+        EXPECT_EQ(boxes.Requests[0].caption, "Ordinex");
+        EXPECT_EQ(boxes.Requests[0].text, c.text);
+        EXPECT_EQ(boxes.Requests[0].type, mtError);
         EXPECT_EQ(frame->GetVisible(), c.show);
         EXPECT_EQ(frame->Showing(), c.show);
         EXPECT_EQ(NativeVisible(frame), c.show);

@@ -39,13 +39,13 @@ TEST(LayoutTest, LabelsKeepTheirBoundsAndGrowToFitTheirText)
         TWSSize needed = NativeTextExtent(label);
         EXPECT_EQ(label->GetLeft(), 12);
         EXPECT_EQ(label->GetTop(), 40);
-        EXPECT_EQ(label->GetWidth(), std::max(c.width, needed.Width));
-        EXPECT_EQ(label->GetHeight(), std::max(c.height, needed.Height));
+        EXPECT_EQ(label->GetWidth(), std::max(c.width, needed.width));
+        EXPECT_EQ(label->GetHeight(), std::max(c.height, needed.height));
         EXPECT_EQ(label->GetWidth() > c.width, c.grows);
         EXPECT_EQ(NativeBounds(label), Bounds(label));
 
         label->SetCaption(std::string(c.caption) + " and more text after it");
-        EXPECT_GE(label->GetWidth(), NativeTextExtent(label).Width);
+        EXPECT_GE(label->GetWidth(), NativeTextExtent(label).width);
     }
 }
 

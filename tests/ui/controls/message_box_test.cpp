@@ -78,11 +78,11 @@ TEST(MessageBoxKeys, AnErrorBoxForAVeryLongNameFitsTheScreen)
     });
     EXPECT_EQ(answered.Result, mrOk);
     const TWSRect area = WSForms().Application().WorkArea();
-    EXPECT_GT(answered.Bounds.Width, 0);
-    EXPECT_LE(answered.Bounds.Width, area.Width);
-    EXPECT_LE(answered.Bounds.Height, area.Height);
-    EXPECT_GE(answered.Bounds.Left, area.Left);
-    EXPECT_GE(answered.Bounds.Top, area.Top);
+    EXPECT_GT(answered.Bounds.width, 0);
+    EXPECT_LE(answered.Bounds.width, area.width);
+    EXPECT_LE(answered.Bounds.height, area.height);
+    EXPECT_GE(answered.Bounds.left, area.left);
+    EXPECT_GE(answered.Bounds.top, area.top);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // so a typo in one fails here rather than in front of the user.
 #include "platform/rtl/resources.h"
 #include "platform/rtl/templates.h"
+#include "platform/ui/layerclasses.h"
 #include "platform/ui/templateloader.h"
 #include "tests/support/controltest.h"
 

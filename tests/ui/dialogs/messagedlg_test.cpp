@@ -42,10 +42,10 @@ TEST_P(CaptionTest, MessageDlgCaptionsByTypeAndPassesTheRequestOn)
     HookedBoxes boxes(mrNo);
     EXPECT_EQ(MessageDlg("Replace it?", GetParam().type, {mbYes, mbNo}, 0), mrNo);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].Caption, GetParam().caption);
-    EXPECT_EQ(boxes.seen[0].Text, "Replace it?");
-    EXPECT_EQ(boxes.seen[0].Type, GetParam().type);
-    EXPECT_EQ(boxes.seen[0].Buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(boxes.seen[0].caption, GetParam().caption);
+    EXPECT_EQ(boxes.seen[0].text, "Replace it?");
+    EXPECT_EQ(boxes.seen[0].type, GetParam().type);
+    EXPECT_EQ(boxes.seen[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CaptionTest,
@@ -62,7 +62,7 @@ TEST(MessageDlg, CustomTypeIsCaptionedWithTheApplicationTitle)
     MessageDlg("text", mtCustom, {mbOK}, 0);
     Application->SetTitle(before);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].Caption, "Ordinex");
+    EXPECT_EQ(boxes.seen[0].caption, "Ordinex");
 }
 
 // What a real box showed, and the button the test pressed.
@@ -225,17 +225,17 @@ TEST(MessageBoxRequest, DefaultButtonAndEscapeResultAreTheLayers)
         HookedBoxes boxes(mrOk);
         MessageDlg("Replace it?", mtConfirmation, c.buttons, 0);
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_FALSE(boxes.seen[0].Buttons.Empty());
-        EXPECT_EQ(boxes.seen[0].DefaultButton, c.byDefault) << c.buttons.Bits();
-        EXPECT_EQ(boxes.seen[0].EscapeResult, c.escape) << c.buttons.Bits();
+        EXPECT_FALSE(boxes.seen[0].buttons.Empty());
+        EXPECT_EQ(boxes.seen[0].defaultButton, c.byDefault) << c.buttons.Bits();
+        EXPECT_EQ(boxes.seen[0].escapeResult, c.escape) << c.buttons.Bits();
     }
     // One asked for, when the box has it.
     HookedBoxes boxes(mrOk);
     MessageDlg("Replace it?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0, mbNo);
     MessageDlg("Replace it?", mtConfirmation, {mbYes, mbNo}, 0, mbCancel);
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[0].DefaultButton, mbNo);
-    EXPECT_EQ(boxes.seen[1].DefaultButton, mbYes);
+    EXPECT_EQ(boxes.seen[0].defaultButton, mbNo);
+    EXPECT_EQ(boxes.seen[1].defaultButton, mbYes);
 }
 
 TEST(FitMessageText, ALongLineKeepsItsStartAndEndAndManyLinesTheFirstAndLast)

@@ -9,7 +9,7 @@
 #include "cli/CatalogueFiles.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
-#include "cli/main.h"
+#include "cli/RunOrdinexConvert.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"
@@ -65,12 +65,12 @@ int Print(const std::string& text)
 // would wait for a reader or lose the result.
 void RefuseNonRegularFiles(TCommandLine& command)
 {
-    if (command.Action != TCommandLine::TAction::caInPlace)
+    if (command.action != TCommandLine::TAction::caInPlace)
         return;
-    for (const std::string& file : command.Files)
+    for (const std::string& file : command.files)
         if (NamesNonRegularFile(file)) {
-            command.Action = TCommandLine::TAction::caUsageError;
-            command.Problem = "--in-place converts regular files only, and " + file + " is not one";
+            command.action = TCommandLine::TAction::caUsageError;
+            command.problem = "--in-place converts regular files only, and " + file + " is not one";
             return;
         }
 }
@@ -82,21 +82,21 @@ int RunOrdinexConvert(const std::vector<std::string>& args)
     InitConsoleProgram();
     TCommandLine command = ParseCommandLine(args);
     RefuseNonRegularFiles(command);
-    switch (command.Action) {
+    switch (command.action) {
     case TCommandLine::TAction::caHelp:
         return Print(kUsage);
     case TCommandLine::TAction::caVersion:
         return Print(std::string(kProgram) + ' ' + kOrdinexVersion + '\n');
     case TCommandLine::TAction::caConvert:
-        return Convert(command.Files[0], command.Files[1], command.Options) ? 0 : 1;
+        return Convert(command.files[0], command.files[1], command.options) ? 0 : 1;
     case TCommandLine::TAction::caInPlace:
-        return ConvertInPlace(command.Files, command.Options) ? 0 : 1;
+        return ConvertInPlace(command.files, command.options) ? 0 : 1;
     case TCommandLine::TAction::caCheck:
-        return RunCheck(command.Files, command.Options);
+        return RunCheck(command.files, command.options);
     case TCommandLine::TAction::caUsageError:
         break;
     }
-    return ReportUsageError(command.Problem);
+    return ReportUsageError(command.problem);
 }
 
 int ReportUsageError(const std::string& problem)

@@ -1,6 +1,9 @@
-/* The few Win32 types and values the stand-in libraries' interfaces use. */
-#ifndef ORDINEX_STUBS_WIN32TYPES_H
-#define ORDINEX_STUBS_WIN32TYPES_H
+/* The few Win32 types and values of the exports the program resolves from the
+   system's libraries by name (dynlibs.h): the same on Windows, where the real
+   libraries export them, and on Linux, where the stand-ins do. Plain C, for the
+   stand-ins are partly written in it. */
+#ifndef ORDINEX_RTL_WIN32TYPES_H
+#define ORDINEX_RTL_WIN32TYPES_H
 
 #include <stdint.h>
 #ifndef __cplusplus

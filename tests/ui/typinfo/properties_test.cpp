@@ -3,31 +3,29 @@
 #include "platform/ui/typinfo.h"
 #include "tests/ui/classes/testclasses.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using ::testing::ElementsAre;
 using Names = std::vector<std::string>;
 
 TEST(PublishedProperties, ListedInDeclarationOrderBaseClassFirst)
 {
-    EXPECT_THAT(PublishedPropertyNames(TTestForm::StaticClass()),
-                ElementsAre("Name", "Tag", "Count", "Flag", "Text", "Path", "Kind", "Styles", "Inner", "Buddy",
-                            "OnPing", "Caption"));
-    EXPECT_THAT(PublishedPropertyNames(TTestInner::StaticClass()), ElementsAre("Value", "Label"));
+    EXPECT_EQ(PublishedPropertyNames(TTestForm::StaticClass()),
+              (Names{"Name", "Tag", "Count", "Flag", "Text", "Path", "Kind", "Styles", "Inner", "Buddy", "OnPing",
+                     "Caption"}));
+    EXPECT_EQ(PublishedPropertyNames(TTestInner::StaticClass()), (Names{"Value", "Label"}));
 }
 
 TEST(PublishedProperties, KindsAndClassesAreDescribed)
 {
     const TPropInfo* kind = FindPropInfo(TTestForm::StaticClass(), "kind"); // names ignore case
     ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(kind->Kind, TPropKind::Enumeration);
-    EXPECT_EQ(kind->EnumType, &TTestKindType);
+    EXPECT_EQ(kind->kind, TPropKind::Enumeration);
+    EXPECT_EQ(kind->enumType, &TTestKindType);
     EXPECT_EQ(FindPropInfo(TTestForm::StaticClass(), "Inner")->PropClass(), TTestInner::StaticClass());
     EXPECT_EQ(FindPropInfo(TTestForm::StaticClass(), "Buddy")->PropClass(), TTestItem::StaticClass());
-    EXPECT_FALSE(FindPropInfo(TTestForm::StaticClass(), "Path")->Writable);
+    EXPECT_FALSE(FindPropInfo(TTestForm::StaticClass(), "Path")->writable);
     EXPECT_EQ(FindPropInfo(TTestItem::StaticClass(), "Caption"), nullptr); // TTestForm's own
 }
 
@@ -94,7 +92,7 @@ TEST(PublishedProperties, EventsBindByHandlerName)
     EXPECT_EQ(GetPropValue(&item, "OnPing"), TPropValue(true));
     TestLog().clear();
     item.OnPing(&item);
-    EXPECT_THAT(TestLog(), ElementsAre("Form.ItemPing from Item"));
+    EXPECT_EQ(TestLog(), Names{"Form.ItemPing from Item"});
     EXPECT_THROW(BindEvent(&item, "OnPing", &item, "ItemPing"), EPropertyError); // not TTestItem's
     EXPECT_THROW(BindEvent(&item, "Text", &form, "ItemPing"), EPropertyError);
 }
@@ -116,7 +114,7 @@ TEST_P(RefusedTest, RaisesAPropertyError)
         SetPropValue(&form, GetParam().path, GetParam().value);
         FAIL() << "accepted";
     } catch (const EPropertyError& e) {
-        EXPECT_EQ(e.Message, GetParam().message);
+        EXPECT_EQ(e.message, GetParam().message);
     }
 }
 
