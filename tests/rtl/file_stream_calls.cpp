@@ -3,13 +3,13 @@
 #include "platform/rtl/syserror.h"
 
 TProgramRun RunSteps(const std::string& folder, const std::vector<std::string>& args, const std::string& trace,
-                     TFailedCall failed, int nth)
+                     TFailedCall failed, int nth, bool always)
 {
     TProgramOptions options = TracedSteps(folder, trace);
     if (failed != TFailedCall::fcNone) {
         const TCallFailure failure = CallFailureOf(failed);
-        options.environment.push_back(std::string("ORDINEX_FAIL=") + failure.call + ":" + std::to_string(nth) + ":" +
-                                      failure.errorName);
+        options.environment.push_back(std::string("ORDINEX_FAIL=") + failure.call + ":" + (always ? "always:" : "") +
+                                      std::to_string(nth) + ":" + failure.errorName);
     }
     return RunProgram(FILE_STREAM_STEPS_PROGRAM, args, options);
 }

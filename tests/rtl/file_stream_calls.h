@@ -41,9 +41,10 @@ TCallFailure CallFailureOf(TFailedCall failed);
 TProgramOptions TracedSteps(const std::string& folder, const std::string& trace);
 
 // Runs file_stream_steps with `args` in `folder`, its file calls written to
-// `trace`, and the `nth` call of `failed` (counted from 1) failing.
+// `trace`, and the `nth` call of `failed` (counted from 1) failing, or,
+// `always`, that one and every later one.
 TProgramRun RunSteps(const std::string& folder, const std::vector<std::string>& args, const std::string& trace,
-                     TFailedCall failed, int nth);
+                     TFailedCall failed, int nth, bool always);
 
 // What a step says where that call failed: the write error, with the
 // system's reason where this system's messages give it, or where `withReason`.

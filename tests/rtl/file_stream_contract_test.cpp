@@ -5,6 +5,7 @@
 // file's first byte changes), and that the file holds its old text or its
 // new one and nothing is left beside it, whatever fails.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -32,7 +33,9 @@ enum class TStart {
 
 // What a step says: "plan" the plan its start leads to ("ok beside", "ok in
 // place"), "failed" the failed call's error, "failed+" the same with the
-// system's reason, "broken" what every step after a failed one says.
+// system's reason, "kept" the failed call's error where the old text could
+// not be put back (its copy stays, named), "broken" what every step after a
+// failed one says.
 struct TStepsCase {
     const char* name;
     TStart start;
@@ -42,6 +45,7 @@ struct TStepsCase {
     int nth = 0;
     int nthWhereFoldersFlushed = 0; // where a folder flush comes before it; 0: nth
     bool newText = false;           // cat.po ends with kNew; else as it started
+    bool always = false;            // every such call from the nth on fails
 };
 void PrintTo(const TStepsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -181,6 +185,16 @@ const TStepsCase kCases[] = {
      {"plan", "failed", "broken", "ok"},
      F::fcWrite,
      2},
+    // Nor can they be put back: the copy of the old text stays, and the message names it.
+    {"TwoNamesOldTextCannotBePutBack",
+     TStart::sTwoNames,
+     {"create", kWrite, "commit", "end"},
+     {"plan", "kept", "broken", "ok"},
+     F::fcWrite,
+     2,
+     0,
+     false,
+     true},
     {"TwoNamesFlushInPlaceFails",
      TStart::sTwoNames,
      {"create", kWrite, "flush-content", "commit", "end"},
@@ -361,7 +375,7 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
     args.insert(args.end(), c.steps.begin(), c.steps.end());
     const std::string trace = record / "calls";
 
-    const TProgramRun run = RunSteps(dir.Path(), args, trace, c.failed, nth);
+    const TProgramRun run = RunSteps(dir.Path(), args, trace, c.failed, nth, c.always);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // Each line: the step, the trace's size before it, what it said.
@@ -388,17 +402,29 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
             GTEST_SKIP() << "written in place here: no rename to fail";
         inPlace = true;
     }
+    // The copy of the old text left beside the file, where it must be: its
+    // name is the system's to choose.
+    std::string copy;
+    const auto after = Snapshot(dir.Path());
+    for (const auto& [name, content] : after)
+        if (name.ends_with(".ordinex-old"))
+            copy = name;
+    if (std::find(c.said.begin(), c.said.end(), "kept") != c.said.end()) {
+        ASSERT_FALSE(copy.empty()) << Listing(after);
+        expected[copy] = kOld;
+    }
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const std::string& want = c.said[i];
         const std::string said = want == "plan"      ? (inPlace ? "ok in place" : "ok beside")
                                  : want == "failed"  ? "EWriteError: " + WriteErrorOf(c.failed, false)
                                  : want == "failed+" ? "EWriteError: " + WriteErrorOf(c.failed, true)
-                                 : want == "broken"  ? "EWriteError: Stream write error"
-                                                     : want;
+                                 : want == "kept"    ? "EWriteError: " + WriteErrorOf(c.failed, false) +
+                                                        ". The old text is kept in " + (dir / copy)
+                                 : want == "broken" ? "EWriteError: Stream write error"
+                                                    : want;
         EXPECT_EQ(lines[i].said, said) << "step " << i << ", " << c.steps[i];
     }
 
-    const auto after = Snapshot(dir.Path());
     EXPECT_TRUE(after == expected) << "expected:\n" << Listing(expected) << "after:\n" << Listing(after);
 
     const std::string text = Exists(trace) ? ReadFile(trace) : std::string();
@@ -458,7 +484,7 @@ TEST(FileStreamContract, ReadsAndRefusesAFileInUse)
         SCOPED_TRACE(c.steps.back());
         std::vector<std::string> args = {"cat.po"};
         args.insert(args.end(), c.steps.begin(), c.steps.end());
-        const TProgramRun run = RunSteps(dir.Path(), args, record / "calls", TFailedCall::fcNone, 0);
+        const TProgramRun run = RunSteps(dir.Path(), args, record / "calls", TFailedCall::fcNone, 0, false);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::istringstream out(run.out);
         for (const std::string& said : c.said) {
@@ -470,7 +496,8 @@ TEST(FileStreamContract, ReadsAndRefusesAFileInUse)
         }
         EXPECT_TRUE(Snapshot(dir.Path()) == (std::map<std::string, std::string>{{"cat.po", kOld}}));
     }
-    const TProgramRun missing = RunSteps(dir.Path(), {"missing.po", "read"}, record / "calls", TFailedCall::fcNone, 0);
+    const TProgramRun missing = RunSteps(dir.Path(), {"missing.po", "read"}, record / "calls", TFailedCall::fcNone, 0,
+                                         false);
     EXPECT_NE(missing.out.find("EFOpenError: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText),
               std::string::npos)
         << missing.out;
