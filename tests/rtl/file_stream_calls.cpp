@@ -18,5 +18,7 @@ std::string WriteErrorOf(TFailedCall failed, bool withReason)
 {
     if (!withReason && !kWriteErrorsGiveReason)
         return "Stream write error";
-    return "Stream write error. " + SysErrorMessage(CallFailureOf(failed).error);
+    return "Stream write error. " + SystemReasonOf(failed);
 }
+
+std::string SystemReasonOf(TFailedCall failed) { return SysErrorMessage(CallFailureOf(failed).error); }

@@ -16,6 +16,7 @@ enum class TFailedCall {
     fcWrite,
     fcFlush,  // of a file's content, or of a folder
     fcRename, // giving a file its name
+    fcRemove, // of the old file, where a rename leaves it under another name
 };
 
 // Whether a name is made durable by flushing its folder; where it is not,
@@ -27,7 +28,8 @@ extern const bool kExistingFilesMayGoInPlace;
 // Whether a failed write's message gives the system's reason.
 extern const bool kWriteErrorsGiveReason;
 
-// How the layer names that call, and the error it fails with.
+// How the layer names that call, and the error it fails with; no name where
+// this system makes no such call.
 struct TCallFailure {
     const char* call;
     const char* errorName;
@@ -49,3 +51,6 @@ TProgramRun RunSteps(const std::string& folder, const std::vector<std::string>& 
 // What a step says where that call failed: the write error, with the
 // system's reason where this system's messages give it, or where `withReason`.
 std::string WriteErrorOf(TFailedCall failed, bool withReason);
+
+// The system's reason for that call's failure.
+std::string SystemReasonOf(TFailedCall failed);

@@ -20,6 +20,8 @@ TCallFailure CallFailureOf(TFailedCall failed)
         return {"fsync", "EIO", EIO};
     case TFailedCall::fcRename:
         return {"rename", "EPERM", EPERM};
+    case TFailedCall::fcRemove:
+        return {"unlink", "EIO", EIO};
     case TFailedCall::fcNone:
         break;
     }

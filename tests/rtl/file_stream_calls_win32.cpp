@@ -19,6 +19,7 @@ TCallFailure CallFailureOf(TFailedCall failed)
         return {"FlushFileBuffers", "ERROR_WRITE_FAULT", ERROR_WRITE_FAULT};
     case TFailedCall::fcRename:
         return {"MoveFileExW", "ERROR_ACCESS_DENIED", ERROR_ACCESS_DENIED};
+    case TFailedCall::fcRemove: // a replace leaves no old file
     case TFailedCall::fcNone:
         break;
     }

@@ -34,8 +34,9 @@ enum class TStart {
 // What a step says: "plan" the plan its start leads to ("ok beside", "ok in
 // place"), "failed" the failed call's error, "failed+" the same with the
 // system's reason, "kept" the failed call's error where the old text could
-// not be put back (its copy stays, named), "broken" what every step after a
-// failed one says.
+// not be put back (its copy stays, named), "left" where the old file could
+// not be removed (it stays, named), "broken" what every step after a failed
+// one says.
 struct TStepsCase {
     const char* name;
     TStart start;
@@ -159,6 +160,15 @@ const TStepsCase kCases[] = {
      {"plan", "ok", "ok", "failed+", "ok"},
      F::fcRename,
      1},
+    // The new text has the name; the old file stays under the temporary one.
+    {"OneNameOldFileCannotBeRemoved",
+     TStart::sOneName,
+     {"create", kWrite, "flush-content", "put-in-place", "flush-folder", "end"},
+     {"plan", "ok", "ok", "left", "broken", "ok"},
+     F::fcRemove,
+     1,
+     0,
+     true},
     {"TwoNamesCopyWriteFails",
      TStart::sTwoNames,
      {"create", kWrite, "commit", "end"},
@@ -357,7 +367,7 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
 {
     const TStepsCase& c = GetParam();
     const int nth = kFoldersAreFlushed && c.nthWhereFoldersFlushed != 0 ? c.nthWhereFoldersFlushed : c.nth;
-    if (c.failed != TFailedCall::fcNone && nth == 0)
+    if (c.failed != TFailedCall::fcNone && (nth == 0 || CallFailureOf(c.failed).call[0] == '\0'))
         GTEST_SKIP() << "no such call on this system";
     TTempDir dir, record;
     std::map<std::string, std::string> expected;
@@ -402,16 +412,18 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
             GTEST_SKIP() << "written in place here: no rename to fail";
         inPlace = true;
     }
-    // The copy of the old text left beside the file, where it must be: its
-    // name is the system's to choose.
-    std::string copy;
+    // What a failure leaves beside the file where it must (the copy of the
+    // old text, or the old file itself): its name is the system's to choose.
+    std::string left;
     const auto after = Snapshot(dir.Path());
     for (const auto& [name, content] : after)
-        if (name.ends_with(".ordinex-old"))
-            copy = name;
-    if (std::find(c.said.begin(), c.said.end(), "kept") != c.said.end()) {
-        ASSERT_FALSE(copy.empty()) << Listing(after);
-        expected[copy] = kOld;
+        if (!expected.contains(name))
+            left = name;
+    const bool leaves = std::find(c.said.begin(), c.said.end(), "kept") != c.said.end() ||
+                        std::find(c.said.begin(), c.said.end(), "left") != c.said.end();
+    if (leaves) {
+        ASSERT_FALSE(left.empty()) << Listing(after);
+        expected[left] = kOld;
     }
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const std::string& want = c.said[i];
@@ -419,7 +431,11 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
                                  : want == "failed"  ? "EWriteError: " + WriteErrorOf(c.failed, false)
                                  : want == "failed+" ? "EWriteError: " + WriteErrorOf(c.failed, true)
                                  : want == "kept"    ? "EWriteError: " + WriteErrorOf(c.failed, false) +
-                                                        ". The old text is kept in " + (dir / copy)
+                                                        ". The old text is kept in " + (dir / left)
+                                 : want == "left"
+                                     ? "EWriteError: The new text is in place, but the old file could not be removed: "
+                                       "it is left as " +
+                                           (dir / left) + ". " + SystemReasonOf(c.failed)
                                  : want == "broken" ? "EWriteError: Stream write error"
                                                     : want;
         EXPECT_EQ(lines[i].said, said) << "step " << i << ", " << c.steps[i];
