@@ -361,6 +361,29 @@ std::string Joined(const std::set<std::string>& events)
     return text;
 }
 
+// A line of the steps program: the step, the trace's size before it, what it said.
+struct TSaid {
+    std::string step;
+    std::size_t from = 0;
+    std::string said;
+};
+
+std::vector<TSaid> SaidBy(const TProgramRun& run)
+{
+    std::vector<TSaid> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        if (tab == std::string::npos)
+            continue;
+        lines.push_back({line.substr(0, tab), std::stoul(line.substr(tab + 1, second - tab - 1)),
+                         second == std::string::npos ? "" : line.substr(second + 1)});
+    }
+    return lines;
+}
+
 class FileStreamContract : public testing::TestWithParam<TStepsCase> {};
 
 TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
@@ -388,21 +411,7 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
     const TProgramRun run = RunSteps(dir.Path(), args, trace, c.failed, nth, c.always);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    // Each line: the step, the trace's size before it, what it said.
-    struct TSaid {
-        std::string step;
-        std::size_t from = 0;
-        std::string said;
-    };
-    std::vector<TSaid> lines;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
-        lines.push_back({line.substr(0, tab), std::stoul(line.substr(tab + 1, second - tab - 1)),
-                         second == std::string::npos ? "" : line.substr(second + 1)});
-    }
+    const std::vector<TSaid> lines = SaidBy(run);
     ASSERT_EQ(lines.size(), c.steps.size() + 1) << run.out;
 
     // The plan: beside or in place, as the start makes it.
@@ -502,21 +511,17 @@ TEST(FileStreamContract, ReadsAndRefusesAFileInUse)
         args.insert(args.end(), c.steps.begin(), c.steps.end());
         const TProgramRun run = RunSteps(dir.Path(), args, record / "calls", TFailedCall::fcNone, 0, false);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        std::istringstream out(run.out);
-        for (const std::string& said : c.said) {
-            std::string line;
-            std::getline(out, line);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            EXPECT_EQ(line.substr(line.find('\t', line.find('\t') + 1) + 1), said);
-        }
+        const std::vector<TSaid> lines = SaidBy(run);
+        ASSERT_EQ(lines.size(), c.said.size() + 1) << run.out;
+        for (std::size_t i = 0; i < c.said.size(); ++i)
+            EXPECT_EQ(lines[i].said, c.said[i]) << c.steps[i];
         EXPECT_TRUE(Snapshot(dir.Path()) == (std::map<std::string, std::string>{{"cat.po", kOld}}));
     }
     const TProgramRun missing = RunSteps(dir.Path(), {"missing.po", "read"}, record / "calls", TFailedCall::fcNone, 0,
                                          false);
-    EXPECT_NE(missing.out.find("EFOpenError: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText),
-              std::string::npos)
-        << missing.out;
+    const std::vector<TSaid> lines = SaidBy(missing);
+    ASSERT_EQ(lines.size(), 2u) << missing.out;
+    EXPECT_EQ(lines[0].said, "EFOpenError: Cannot open file \"" + (dir / "missing.po") + "\". " + kFileNotFoundText);
 }
 
 } // namespace
