@@ -33,7 +33,8 @@ enum class TStart {
 
 // What a step says: "plan" the plan its start leads to ("ok beside", "ok in
 // place"), "failed" the failed call's error, "failed+" the same with the
-// system's reason, "kept" the failed call's error where the old text could
+// system's reason, "folder" the folder a flush of the folder would flush
+// (the file's, none in place), "kept" the failed call's error where the old text could
 // not be put back (its copy stays, named), "left" where the old file could
 // not be removed (it stays, named), "broken" what every step after a failed
 // one says.
@@ -57,24 +58,24 @@ const TStepsCase kCases[] = {
     // Every step on its own, then a commit that has nothing left to do.
     {"NewFileStepByStep",
      TStart::sNone,
-     {"create", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
-     {"plan", "ok", "ok", "ok", "ok", "ok", "ok"},
+     {"create", "flushed-folder", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
+     {"plan", "folder", "ok", "ok", "ok", "ok", "ok", "ok"},
      F::fcNone,
      0,
      0,
      true},
     {"OneNameStepByStep",
      TStart::sOneName,
-     {"create", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
-     {"plan", "ok", "ok", "ok", "ok", "ok", "ok"},
+     {"create", "flushed-folder", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
+     {"plan", "folder", "ok", "ok", "ok", "ok", "ok", "ok"},
      F::fcNone,
      0,
      0,
      true},
     {"TwoNamesStepByStep",
      TStart::sTwoNames,
-     {"create", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
-     {"plan", "ok", "ok", "ok", "ok", "ok", "ok"},
+     {"create", "flushed-folder", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
+     {"plan", "folder", "ok", "ok", "ok", "ok", "ok", "ok"},
      F::fcNone,
      0,
      0,
@@ -384,6 +385,22 @@ std::vector<TSaid> SaidBy(const TProgramRun& run)
     return lines;
 }
 
+// What a stream on cat.po in `dir` says its flush of a folder flushes: none
+// in place, else that folder (named as the program named the file, which
+// was in its working folder).
+void ExpectFlushedFolder(const std::string& said, bool inPlace, const std::string& dir)
+{
+    ASSERT_TRUE(said.starts_with("ok ")) << said;
+    const std::string folder = said.substr(3);
+    if (inPlace) {
+        EXPECT_EQ(folder, "");
+        return;
+    }
+    ASSERT_NE(folder, "") << "a folder that FlushFolder flushes";
+    const bool working = folder == "./" || folder == std::string(".") + kSeparator;
+    EXPECT_EQ(working ? dir + kSeparator : folder, dir + kSeparator) << folder;
+}
+
 class FileStreamContract : public testing::TestWithParam<TStepsCase> {};
 
 TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
@@ -447,7 +464,10 @@ TEST_P(FileStreamContract, EachStepDoesItsPartAndAFailureLeavesTheOldText)
                                            (dir / left) + ". " + SystemReasonOf(c.failed)
                                  : want == "broken" ? "EWriteError: Stream write error"
                                                     : want;
-        EXPECT_EQ(lines[i].said, said) << "step " << i << ", " << c.steps[i];
+        if (want == "folder")
+            ExpectFlushedFolder(lines[i].said, inPlace, dir.Path());
+        else
+            EXPECT_EQ(lines[i].said, said) << "step " << i << ", " << c.steps[i];
     }
 
     EXPECT_TRUE(after == expected) << "expected:\n" << Listing(expected) << "after:\n" << Listing(after);
