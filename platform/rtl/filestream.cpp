@@ -396,7 +396,10 @@ std::string TFileStream::FlushedFolder() const
 {
     if (plan_ != TPlan::wpReplace)
         return {};
-    return targetPath_.substr(0, targetPath_.find_last_of(PathSeparators) + 1);
+    // A name without a folder is in the working one, which FlushFolder flushes
+    // then: empty would read as no folder to flush, and group it with those.
+    const std::size_t end = targetPath_.find_last_of(PathSeparators);
+    return end == std::string::npos ? std::string("./") : targetPath_.substr(0, end + 1);
 }
 
 void TFileStream::FlushFolder()

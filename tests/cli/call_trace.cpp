@@ -41,9 +41,10 @@ bool NamesCopyOf(const std::string& path, const std::string& name)
 
 } // namespace
 
-TCallTrace::TCallTrace(const std::string& traceFile)
+std::vector<TTracedCall> TracedCalls(const std::string& text)
 {
-    std::istringstream lines(Exists(traceFile) ? ReadFile(traceFile) : std::string());
+    std::vector<TTracedCall> calls;
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         for (std::size_t start = 0;;) {
@@ -54,9 +55,14 @@ TCallTrace::TCallTrace(const std::string& traceFile)
             start = tab + 1;
         }
         fields.resize(7);
-        calls_.push_back({fields[0], fields[1], fields[2], fields[3] == "d", fields[4], fields[5], fields[6]});
+        calls.push_back({fields[0], fields[1], fields[2], fields[3] == "d", fields[4], fields[5], fields[6]});
     }
+    return calls;
 }
+
+TCallTrace::TCallTrace(const std::string& traceFile)
+    : calls_(TracedCalls(Exists(traceFile) ? ReadFile(traceFile) : std::string()))
+{}
 
 long TCallTrace::RenameTo(const std::string& name) const
 {

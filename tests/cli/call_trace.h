@@ -16,6 +16,9 @@ struct TTracedCall {
     std::string path, to, flags; // to and flags: renames only
 };
 
+// The calls of a trace's text, one a line.
+std::vector<TTracedCall> TracedCalls(const std::string& text);
+
 class TCallTrace {
 public:
     explicit TCallTrace(const std::string& traceFile);

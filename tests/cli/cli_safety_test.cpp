@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/call_trace.h"
 #include "tests/support/huge_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -403,6 +404,29 @@ TEST(CliRenameRefused, InPlaceFallsBackToWritingInPlace)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(ReadFile(dir / "in.po") == ReadFile(reference / "out.po"));
     EXPECT_EQ(Snapshot(dir.Path()).size(), 1u) << Listing(Snapshot(dir.Path()));
+}
+
+// In a batch, a file whose rename was refused and which was written in place
+// instead flushes no folder: a file renamed into the same folder, named
+// without one, still has its name made durable.
+TEST(CliRenameRefused, ABatchFileBesideItKeepsItsFolderFlush)
+{
+    TTempDir dir, record;
+    WriteFile(dir / "a.po", kEntry);
+    WriteFile(dir / "b.po", kEntry);
+    const std::string trace = record / "calls";
+    TProgramOptions options = Writing(dir.Path(), {"ORDINEX_FAIL=rename:1:EBUSY", "ORDINEX_TRACE=" + trace});
+    // The calls written down too, behind the library that fails one.
+    for (std::string& setting : options.environment)
+        if (setting.starts_with("LD_PRELOAD="))
+            setting += ":" ORDINEX_RECORD_CALLS_LIBRARY;
+    const TProgramRun run = RunProgram(kProgram, {"--in-place", "a.po", "b.po"}, options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Snapshot(dir.Path()),
+              (std::map<std::string, std::string>{{"a.po", kEntryConverted}, {"b.po", kEntryConverted}}));
+    const TCallTrace calls(trace);
+    EXPECT_EQ(calls.NewTextFlushedBeforeItsName("b.po"), "") << calls.Listing();
+    EXPECT_EQ(calls.NameMadeDurable("b.po"), "") << calls.Listing();
 }
 
 // A copy left by an earlier run is the user's old text too: it is not overwritten.

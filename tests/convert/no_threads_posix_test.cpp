@@ -1,13 +1,17 @@
-// The writer beside the conversion where no thread can be had: each piece is
-// written as it is taken, in order, whichever way it comes and whatever comes
-// last, and a failed write is raised as it is beside.
+// The writer and the flusher beside the conversion where no thread can be
+// had: each piece is written as it is taken, in order, whichever way it comes
+// and whatever comes last, and a failed write is raised as it is beside; each
+// flush is made as it is given, its failure kept with its stream.
 
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "convert/FlushBehind.h"
 #include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/sysutils.h"
@@ -63,6 +67,34 @@ TEST(WriteBehindWithoutAThread, RaisesAFailedWrite)
                   write.Finish();
               }),
               "Stream write error");
+}
+
+TEST(FlushBehindWithoutAThread, FlushesEachStreamAsItIsGiven)
+{
+    TTempDir dir;
+    WriteFile(dir / "a.po", "old a\n");
+    WriteFile(dir / "b.po", "old b\n");
+    const TRefusedThreads refused;
+    TFileStream a(dir / "a.po", TFileMode::fmCreate), b(dir / "b.po", TFileMode::fmCreate);
+    a.WriteBuffer("new a\n", 6);
+    b.WriteBuffer("new b\n", 6);
+    TFileStream full("/dev/full", TFileMode::fmCreate);
+    EXPECT_THROW(full.WriteBuffer("x", 1), EWriteError);
+    std::exception_ptr errors[3];
+    TFlushBehind flushes(2);
+    flushes.Flush(a, errors[0]);
+    flushes.Flush(full, errors[1]);
+    // Made here, before the call returned: its failure is already kept.
+    ASSERT_TRUE(errors[1]);
+    flushes.Flush(b, errors[2]);
+    flushes.Wait();
+    EXPECT_FALSE(errors[0]);
+    EXPECT_FALSE(errors[2]);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { std::rethrow_exception(errors[1]); }), "Stream write error");
+    a.Commit();
+    b.Commit();
+    EXPECT_EQ(ReadFile(dir / "a.po"), "new a\n");
+    EXPECT_EQ(ReadFile(dir / "b.po"), "new b\n");
 }
 
 } // namespace

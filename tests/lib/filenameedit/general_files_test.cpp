@@ -1,7 +1,7 @@
-// The working folder, the folder test, preparing a file dialog from a path, and enabling
-// a control together with the labels that name it.
+// The working folder as the QMX units read and set it, preparing a file dialog from a
+// path, and enabling a control together with the labels that name it. (The run-time
+// layer's own folder calls: tests/rtl/folders_test.cpp.)
 #include "lib/QMXGeneral.h"
-#include "platform/rtl/folders.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/lib/filenameedit/fetest.h"
@@ -16,22 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // ---- the working folder ----------------------------------------------------------
-
-TEST(WorkingFolder, AsksForTheLengthFirstAndCopiesOnlyIntoABufferThatHoldsTheNul)
-{
-    TWorkingFolderRestorer restorer;
-    TScratchFolder scratch;
-    fs::current_path(scratch.Path());
-    const std::string folder = scratch.Path();
-
-    EXPECT_EQ(GetCurrentDirectory(0, nullptr), folder.size() + 1);
-    std::string small(folder.size(), 'x'); // no room for the NUL
-    EXPECT_EQ(GetCurrentDirectory(small.size(), small.data()), folder.size() + 1);
-    EXPECT_EQ(small, std::string(folder.size(), 'x'));
-    std::string exact(folder.size() + 1, 'x');
-    EXPECT_EQ(GetCurrentDirectory(exact.size(), exact.data()), folder.size());
-    EXPECT_EQ(exact, folder + '\0');
-}
 
 TEST(WorkingFolder, ReadsAndSetsTheProcessFolderOfAnyLength)
 {
@@ -60,7 +44,6 @@ TEST(WorkingFolder, AFolderThatCannotBeEnteredLeavesTheCurrentOneQuietly)
         EXPECT_NO_THROW(QMXSetWorkingFolder(bad)) << bad;
         EXPECT_EQ(QMXGetWorkingFolder(), restorer.Folder()) << bad;
     }
-    EXPECT_FALSE(SetCurrentDirectory(scratch.Sub("missing")));
 }
 
 TEST(WorkingFolder, IsEmptyWhenTheFolderWasRemoved)
@@ -70,29 +53,7 @@ TEST(WorkingFolder, IsEmptyWhenTheFolderWasRemoved)
     const std::string gone = scratch.MakeFolder("gone");
     fs::current_path(gone);
     fs::remove(gone);
-    EXPECT_EQ(GetCurrentDirectory(0, nullptr), 0u);
     EXPECT_EQ(QMXGetWorkingFolder(), "");
-}
-
-TEST(DirectoryExists, AsksTheFileSystem)
-{
-    TScratchFolder scratch;
-    const std::string folder = scratch.MakeFolder("folder");
-    std::ofstream(scratch.Sub("file.txt")) << "x";
-    fs::create_directory_symlink(folder, scratch.Sub("link"));
-    struct Case {
-        std::string path;
-        bool exists;
-    } cases[] = {
-        {folder, true},
-        {folder + "/", true},
-        {scratch.Sub("link"), true},
-        {scratch.Sub("file.txt"), false},
-        {scratch.Sub("missing"), false},
-        {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;
 }
 
 // ---- preparing a file dialog -------------------------------------------------------
