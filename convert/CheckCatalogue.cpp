@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "convert/CatalogueRule.h"
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
@@ -206,8 +207,8 @@ public:
         const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
                                                            ? std::vector<TPlaceholder>{}
                                                            : PlaceholdersOf(line, positional_);
-        if (BeginsWith(line, "msgid") || BeginsWith(line, "msgstr"))
-            counter_ = 1; // as the renumbering resets its counter
+        if (ResetsCount(line))
+            counter_ = 1;
         std::vector<TArgument> arguments;
         if (!placeholders.empty())
             arguments.reserve(placeholders.size());

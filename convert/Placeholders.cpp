@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "convert/CatalogueRule.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
