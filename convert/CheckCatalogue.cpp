@@ -183,17 +183,12 @@ TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
 
 class TCatalogueChecker : public TLineSink {
 public:
-    // `judged`: whether it is converted, as converting it with options other
-    // than the plain pass would leave it, in place of the pass's own count.
-    TCatalogueChecker(TPositionalForms positional, const TFindingSink& sink,
+    // Converted or not as converting it with `options` would leave it, or
+    // as `judged` counts the lines that would change, where given.
+    TCatalogueChecker(const TConversionOptions& options, const TFindingSink& sink,
                       const std::optional<TChangedLines>& judged = std::nullopt)
-        : positional_(positional), sink_(sink), judged_(judged.has_value())
-    {
-        if (judged) {
-            changedLines_ = judged->count;
-            firstChanged_ = judged->first;
-        }
-    }
+        : positional_(options.positional), sink_(sink), changes_(options), judged_(judged)
+    {}
 
     void Line(std::string_view line, std::string_view lineBreak) override
     {
@@ -223,11 +218,8 @@ public:
                 joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
                                  line[after] + ": the digit after " + std::string(p.text) + " would join its number");
         }
-        if (!judged_ && (!endsInCrLf || !arguments.empty())) {
-            ++changedLines_;
-            if (firstChanged_ == 0)
-                firstChanged_ = lineNumber_;
-        }
+        if (!judged_)
+            changes_.Line(line, lineBreak, !arguments.empty());
 
         if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
             EndField();
@@ -274,10 +266,12 @@ public:
     void Finish()
     {
         EndField();
+        changes_.Finish();
         Flush();
-        if (changedLines_ == 0)
+        const TChangedLines changed = Changed();
+        if (changed.count == 0)
             return; // what waited is no finding
-        sink_(NotConverted(changedLines_, firstChanged_));
+        sink_(NotConverted(changed.count, changed.first));
         if (const std::size_t otherCount = others_.count; otherCount > 0) {
             std::vector<std::string> shown(others_.kinds.begin(),
                                            others_.kinds.begin() + std::min<std::size_t>(others_.kinds.size(), 5));
@@ -291,6 +285,8 @@ public:
     }
 
 private:
+    TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
+
     void Warn(std::size_t line, std::string text)
     {
         pending_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
@@ -302,7 +298,7 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (changedLines_ == 0 || pending_.empty())
+        if (pending_.empty() || Changed().count == 0)
             return;
         std::stable_sort(pending_.begin(), pending_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
@@ -545,8 +541,8 @@ private:
     std::size_t lineNumber_ = 0;
     std::string_view lastBreak_; // of the line read last
     std::int64_t counter_ = 1;
-    const bool judged_;
-    std::size_t changedLines_ = 0, firstChanged_ = 0;
+    TLineChanges changes_;
+    const std::optional<TChangedLines> judged_;
     std::optional<TField> field_, msgid_, msgidPlural_;
     // Of the field read, and of those two: from its first quote to its last
     // line's end, lines and their breaks as the catalogue has them.
@@ -563,22 +559,39 @@ private:
 
 } // namespace
 
+namespace {
+
+TConversionOptions PassAlone(TPositionalForms positional)
+{
+    TConversionOptions options;
+    options.positional = positional;
+    return options;
+}
+
+} // namespace
+
 struct TStreamedCheck::TState {
-    TState(TPositionalForms positional, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
-        : sink(sink), checker(positional, this->sink, judged), lines(checker)
+    TState(const TConversionOptions& options, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
+        : options(options), sink(sink), checker(this->options, this->sink, judged), lines(checker)
     {}
-    TFindingSink sink; // a copy: the check outlives the call that gave it
+    // Copies: the check outlives the call that gave them.
+    TConversionOptions options;
+    TFindingSink sink;
     TCatalogueChecker checker;
     TLineSplitter lines;
 };
 
 TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink)
-    : state_(std::make_unique<TState>(positional, sink, std::nullopt))
+    : state_(std::make_unique<TState>(PassAlone(positional), sink, std::nullopt))
+{}
+
+TStreamedCheck::TStreamedCheck(const TConversionOptions& options, const TFindingSink& sink)
+    : state_(std::make_unique<TState>(options, sink, std::nullopt))
 {}
 
 TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
                                std::size_t firstChanged)
-    : state_(std::make_unique<TState>(positional, sink, TChangedLines{changedLines, firstChanged}))
+    : state_(std::make_unique<TState>(PassAlone(positional), sink, TChangedLines{changedLines, firstChanged}))
 {}
 
 TStreamedCheck::~TStreamedCheck() = default;
@@ -607,13 +620,7 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
 
 void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink)
 {
-    if (options.PassAlone()) {
-        CheckCatalogue(text, options.positional, sink);
-        return;
-    }
-    // Converted or not as the conversion with these options would leave it.
-    const TChangedLines changed = ChangedLines(text, options);
-    TStreamedCheck check(options.positional, sink, changed.count, changed.first);
+    TStreamedCheck check(options, sink);
     check.Feed(text);
     check.Finish();
 }
@@ -631,13 +638,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
     TByteBuffer text;
     text.reserve(piece);
-    if (!options.PassAlone()) { // the options' conversion is judged on the whole text
-        while (const std::size_t done = reader.Read(text.reserveTail(piece), piece))
-            text.resize(text.size() + done);
-        CheckCatalogue(text.view(), options, sink);
-        return;
-    }
-    TStreamedCheck check(options.positional, sink);
+    TStreamedCheck check(options, sink);
     while (const std::size_t done = reader.Read(text.data(), piece)) {
         text.resize(done);
         check.Feed(text.view());
