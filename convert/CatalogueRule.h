@@ -15,11 +15,17 @@ constexpr bool IsRenumberedLetter(char c) { return c == 'd' || c == 'c' || c == 
 // it is not skipped) counts afresh; msgid_plural and msgstr[N] begin with them.
 inline constexpr std::string_view kResetKeywords[] = {"msgid", "msgstr"};
 
+// Compared byte by byte: a call to compare strings costs more than a
+// keyword's few bytes, on every line.
 constexpr bool ResetsCount(std::string_view line)
 {
-    for (const std::string_view keyword : kResetKeywords)
-        if (line.starts_with(keyword))
+    for (const std::string_view keyword : kResetKeywords) {
+        bool same = line.size() >= keyword.size();
+        for (std::size_t i = 0; same && i < keyword.size(); ++i)
+            same = line[i] == keyword[i];
+        if (same)
             return true;
+    }
     return false;
 }
 

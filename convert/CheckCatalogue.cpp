@@ -58,7 +58,9 @@ private:
     {
         if (number.size() > 9)
             return 0;
-        const std::size_t value = std::stoul(number);
+        std::size_t value = 0;
+        for (const char digit : number)
+            value = value * 10 + static_cast<std::size_t>(digit - '0');
         return value < table_.size() ? value : 0;
     }
 
@@ -97,7 +99,55 @@ struct TField {
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
 };
 
+// A field kept with its buffers between uses: reopened rather than made
+// afresh, so that the fields of a catalogue reuse a few allocations.
+class TFieldSlot {
+public:
+    explicit operator bool() const { return open_; }
+    TField& operator*() { return field_; }
+    const TField& operator*() const { return field_; }
+    TField* operator->() { return &field_; }
+    const TField* operator->() const { return &field_; }
+    // Closed, its contents left to be reused.
+    void reset() { open_ = false; }
+    TField& Reopen(std::string_view keyword, std::size_t line)
+    {
+        field_.keyword.assign(keyword);
+        field_.line = line;
+        field_.arguments.clear();
+        field_.hasText = field_.leavesPositional = false;
+        field_.otherTexts.clear();
+        open_ = true;
+        return field_;
+    }
+    // Opened with the other's field, the other given this one's buffers, closed.
+    void TakeFrom(TFieldSlot& other)
+    {
+        TField& from = other.field_;
+        field_.keyword.swap(from.keyword);
+        field_.line = from.line;
+        field_.arguments.swap(from.arguments);
+        field_.hasText = from.hasText;
+        field_.leavesPositional = from.leavesPositional;
+        field_.otherTexts.swap(from.otherTexts);
+        open_ = true;
+        other.open_ = false;
+    }
+
+private:
+    TField field_;
+    bool open_ = false;
+};
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line breaks are "\r\n", "\n", "\r" and "": told apart by their
+// length and first byte, without a compare of strings.
+bool IsCrLf(std::string_view lineBreak) { return lineBreak.size() == 2; }
+std::string_view KeptBreak(std::string_view lineBreak)
+{
+    return lineBreak.empty() ? "" : IsCrLf(lineBreak) ? "\r\n" : lineBreak[0] == '\n' ? "\n" : "\r";
+}
 
 // Whether `text` begins with `prefix`, and is `word`: compared inline, as a
 // library call costs more than the few bytes of a keyword.
@@ -130,10 +180,11 @@ bool QuotesText(std::string_view rest)
     return open != std::string_view::npos && close > open + 1;
 }
 
-// The PO keyword that begins the line (after blanks, as PO allows), or empty.
+// The PO keyword that begins the line, its blanks trimmed, or empty.
 std::string_view KeywordOf(std::string_view line)
 {
-    line = TrimmedStart(line);
+    if (line.empty() || line[0] != 'm')
+        return {};
     std::size_t size = 0;
     while (size < line.size() && !IsBlank(line[size]) && line[size] != '"')
         ++size;
@@ -190,76 +241,22 @@ public:
         : positional_(options.positional), sink_(sink), changes_(options), judged_(judged)
     {}
 
-    void Line(std::string_view line, std::string_view lineBreak) override
+    void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) override
     {
-        const bool endsInCrLf = lineBreak == "\r\n";
-        // Kept past the piece the line came in.
-        const std::string_view breakBefore = std::exchange(lastBreak_, endsInCrLf          ? "\r\n"
-                                                                       : lineBreak == "\n" ? "\n"
-                                                                       : lineBreak == "\r" ? "\r"
-                                                                                           : "");
-        ++lineNumber_;
-        const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
-                                                           ? std::vector<TPlaceholder>{}
-                                                           : PlaceholdersOf(line, positional_);
-        if (ResetsCount(line))
-            counter_ = 1;
-        std::vector<TArgument> arguments;
-        if (!placeholders.empty())
-            arguments.reserve(placeholders.size());
-        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
-        for (const TPlaceholder& p : placeholders) {
-            if (p.kind != TKind::pkRenumbered)
-                continue;
-            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
-            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                 std::string(p.text), offset});
-            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
-                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
-                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
-        }
-        if (!judged_)
-            changes_.Line(line, lineBreak, !arguments.empty());
-
-        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
-            EndField();
-            if (BeginsWith(line, "#~"))
-                fuzzyFlag_ = false; // the flag was the obsolete entry's
-            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
-                fuzzyFlag_ = true;
+        // Most lines outside a string are references, other comments and
+        // blank lines, which are only counted: looked at here, without the
+        // rest's work.
+        if (!holdsPercent && !field_ &&
+            (line.empty() || (line[0] == '#' && !BeginsWith(line, "#,") && !BeginsWith(line, "#~")))) [[likely]] {
+            lastBreak_ = KeptBreak(lineBreak);
+            ++lineNumber_;
+            if (!judged_)
+                changes_.Line(line, lineBreak, false);
+            if (line.empty())
+                Flush();
             return;
         }
-        const std::string_view rest = TrimmedStart(line);
-        if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
-            EndField();
-            if (Is(keyword, "msgctxt") || (Is(keyword, "msgid") && !Is(lastKeyword_, "msgctxt"))) { // a new entry
-                msgid_.reset();
-                msgidPlural_.reset();
-                fuzzy_ = std::exchange(fuzzyFlag_, false);
-                hasContext_ = Is(keyword, "msgctxt");
-                inHeader_ = false;
-            }
-            if (BeginsWith(keyword, "msgstr"))
-                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
-            lastKeyword_ = keyword;
-            field_.emplace();
-            field_->keyword = keyword;
-            quoted_.clear();
-            field_->line = lineNumber_;
-            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
-        } else if (BeginsWith(rest, "\"") && field_) {
-            AddToField(line, rest, placeholders, std::move(arguments), breakBefore);
-        } else {
-            EndField();
-        }
-        if (inHeader_ && field_)
-            if (const int count = PluralCountOf(line); count != 0)
-                pluralCount_ = count;
-        LookAtForms(placeholders);
-        for (std::string& text : joined)
-            Warn(lineNumber_, std::move(text));
-        if (!field_)
-            Flush();
+        LookAt(line, lineBreak, holdsPercent);
     }
 
     // What is left to say once the last line is read.
@@ -285,6 +282,73 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void LookAt(std::string_view line, std::string_view lineBreak, bool holdsPercent)
+    {
+        // Kept past the piece the line came in.
+        const std::string_view breakBefore = std::exchange(lastBreak_, KeptBreak(lineBreak));
+        ++lineNumber_;
+        std::vector<TPlaceholder>& placeholders = placeholders_;
+        placeholders.clear();
+        if (holdsPercent)
+            PlaceholdersOf(line, positional_, placeholders);
+        if (ResetsCount(line))
+            counter_ = 1;
+        std::vector<TArgument>& arguments = arguments_;
+        arguments.clear();
+        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
+        for (const TPlaceholder& p : placeholders) {
+            if (p.kind != TKind::pkRenumbered)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
+            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
+                                 std::string(p.text), offset});
+            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
+                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
+                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        }
+        if (!judged_)
+            changes_.Line(line, lineBreak, !arguments.empty());
+
+        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
+            EndField();
+            if (BeginsWith(line, "#~"))
+                fuzzyFlag_ = false; // the flag was the obsolete entry's
+            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
+                fuzzyFlag_ = true;
+            return;
+        }
+        const std::string_view rest = TrimmedStart(line);
+        if (const std::string_view keyword = KeywordOf(rest); !keyword.empty()) {
+            EndField();
+            const bool context = Is(keyword, "msgctxt");
+            if (context || (Is(keyword, "msgid") && !afterContext_)) { // a new entry
+                msgid_.reset();
+                msgidPlural_.reset();
+                fuzzy_ = std::exchange(fuzzyFlag_, false);
+                hasContext_ = context;
+                inHeader_ = false;
+            }
+            if (BeginsWith(keyword, "msgstr"))
+                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
+            afterContext_ = context;
+            field_.Reopen(keyword, lineNumber_);
+            quoted_.clear();
+            AddToField(line, rest.substr(keyword.size()), placeholders, arguments, breakBefore);
+        } else if (BeginsWith(rest, "\"") && field_) {
+            AddToField(line, rest, placeholders, arguments, breakBefore);
+        } else {
+            EndField();
+        }
+        if (inHeader_ && field_)
+            if (const int count = PluralCountOf(line); count != 0)
+                pluralCount_ = count;
+        LookAtForms(placeholders);
+        for (std::string& text : joined)
+            Warn(lineNumber_, std::move(text));
+        if (!field_)
+            Flush();
+    }
+
     TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
 
     void Warn(std::size_t line, std::string text)
@@ -309,7 +373,7 @@ private:
 
     // `breakBefore`: the break of the line before, the field's last.
     void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
-                    std::vector<TArgument> arguments, std::string_view breakBefore)
+                    std::vector<TArgument>& arguments, std::string_view breakBefore)
     {
         TField& field = *field_;
         const std::size_t open = std::min(rest.find('"'), rest.size());
@@ -335,11 +399,9 @@ private:
         for (TArgument& a : arguments)
             a.offset = static_cast<std::size_t>(
                 std::max<std::ptrdiff_t>(lineStart + static_cast<std::ptrdiff_t>(a.offset), 0));
-        if (field.arguments.empty())
-            field.arguments = std::move(arguments);
-        else
-            field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
-                                   std::make_move_iterator(arguments.end()));
+        // Moved one by one: both vectors keep their room for the next lines.
+        field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
+                               std::make_move_iterator(arguments.end()));
     }
 
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
@@ -375,8 +437,8 @@ private:
     {
         if (!field_)
             return;
-        TField field = std::move(*field_);
         field_.reset();
+        TField& field = *field_; // until it is taken below
         // Strings with a %d are read once more, as a whole, as a date format.
         const bool hasDay = !Is(field.keyword, "msgctxt") &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
@@ -392,10 +454,10 @@ private:
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
         if (Is(field.keyword, "msgid")) {
-            msgid_ = std::move(field);
+            msgid_.TakeFrom(field_);
             msgidQuoted_.swap(quoted_);
         } else if (Is(field.keyword, "msgid_plural")) {
-            msgidPlural_ = std::move(field);
+            msgidPlural_.TakeFrom(field_);
             msgidPluralQuoted_.swap(quoted_);
         } else if (BeginsWith(field.keyword, "msgstr"))
             Compare(field);
@@ -449,7 +511,7 @@ private:
         const bool pluralForm = !Is(translation.keyword, "msgstr");
         const bool againstPlural = pluralForm && msgidPlural_ &&
                                    (!Is(translation.keyword, "msgstr[0]") || pluralCount_ == 1);
-        const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
+        const TFieldSlot& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
@@ -543,11 +605,14 @@ private:
     std::int64_t counter_ = 1;
     TLineChanges changes_;
     const std::optional<TChangedLines> judged_;
-    std::optional<TField> field_, msgid_, msgidPlural_;
+    TFieldSlot field_, msgid_, msgidPlural_;
     // Of the field read, and of those two: from its first quote to its last
     // line's end, lines and their breaks as the catalogue has them.
     std::string quoted_, msgidQuoted_, msgidPluralQuoted_;
-    std::string lastKeyword_;
+    bool afterContext_ = false; // the last keyword read is msgctxt
+    // Of the line read: its placeholders, and those the renumbering numbers.
+    std::vector<TPlaceholder> placeholders_;
+    std::vector<TArgument> arguments_;
     bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
     bool fuzzy_ = false;      // the entry read is marked fuzzy
     bool hasContext_ = false; // the entry read has a msgctxt

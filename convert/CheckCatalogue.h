@@ -62,7 +62,7 @@ private:
 };
 
 // The pieces a file is read in.
-constexpr std::size_t kCheckPiece = std::size_t{4} << 20;
+constexpr std::size_t kCheckPiece = std::size_t{256} << 10;
 
 // The same for a file or standard input, read `piece` bytes at a time.
 // Raises EFOpenError

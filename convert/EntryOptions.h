@@ -56,7 +56,9 @@ public:
     void Line(std::string_view line, std::string_view lineBreak, bool renumbered)
     {
         ++number_;
-        const bool breakChanges = lineBreak != lineBreak_;
+        // Breaks are "\r\n", "\n", "\r" or "": the same where their length and
+        // first byte are.
+        const bool breakChanges = lineBreak.size() != lineBreak_.size() || lineBreak[0] != lineBreak_[0];
         if (!byEntry_) {
             if (breakChanges || renumbered)
                 Count(changed_, number_);
