@@ -2,6 +2,7 @@
 
 #include "convert/RenumberText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -410,6 +411,8 @@ void ConvertStream(const TReadText& read, const TConversionOptions& options, TBy
         entries.Read({data, got});
         return got;
     };
-    RenumberStream(readAndTell, made, piece, entries, options.positional, part);
+    // What is read is kept twice, by the pass and by the entries: in parts
+    // of half the size, both in the memory of one.
+    RenumberStream(readAndTell, made, piece, entries, options.positional, std::max<std::size_t>(part / 2, 1));
     entries.Finish();
 }
