@@ -173,11 +173,24 @@ std::string_view TrimmedStart(std::string_view line)
     return line;
 }
 
-// Whether the quoted string of a keyword or continuation line holds a byte.
-bool QuotesText(std::string_view rest)
+// Where the first quote is in `rest`: mostly its first or second byte.
+std::size_t FirstQuote(std::string_view rest)
 {
-    const std::size_t open = rest.find('"'), close = rest.rfind('"');
-    return open != std::string_view::npos && close > open + 1;
+    if (!rest.empty() && rest[0] == '"')
+        return 0;
+    if (rest.size() > 1 && rest[1] == '"')
+        return 1;
+    return rest.find('"');
+}
+
+// Whether the quoted string of a keyword or continuation line, its first
+// quote at `open`, holds a byte; the last quote mostly ends the line.
+bool QuotesText(std::string_view rest, std::size_t open)
+{
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t close = !rest.empty() && rest.back() == '"' ? rest.size() - 1 : rest.rfind('"');
+    return close > open + 1;
 }
 
 // The PO keyword that begins the line, its blanks trimmed, or empty.
@@ -243,17 +256,20 @@ public:
 
     void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) override
     {
-        // Most lines outside a string are references, other comments and
-        // blank lines, which are only counted: looked at here, without the
-        // rest's work.
-        if (!holdsPercent && !field_ &&
-            (line.empty() || (line[0] == '#' && !BeginsWith(line, "#,") && !BeginsWith(line, "#~")))) [[likely]] {
+        // Comments and blank lines without a placeholder, most of a
+        // catalogue's lines, end the string before and are otherwise only
+        // counted: looked at here, without the rest's work.
+        if (!holdsPercent && (line.empty() || line[0] == '#')) [[likely]] {
             lastBreak_ = KeptBreak(lineBreak);
             ++lineNumber_;
             if (!judged_)
                 changes_.Line(line, lineBreak, false);
+            if (field_)
+                EndField();
             if (line.empty())
                 Flush();
+            else
+                LookAtComment(line);
             return;
         }
         LookAt(line, lineBreak, holdsPercent);
@@ -287,34 +303,24 @@ private:
         // Kept past the piece the line came in.
         const std::string_view breakBefore = std::exchange(lastBreak_, KeptBreak(lineBreak));
         ++lineNumber_;
-        std::vector<TPlaceholder>& placeholders = placeholders_;
-        placeholders.clear();
-        if (holdsPercent)
-            PlaceholdersOf(line, positional_, placeholders);
         if (ResetsCount(line))
             counter_ = 1;
+        const std::vector<TPlaceholder>& placeholders = placeholders_;
         std::vector<TArgument>& arguments = arguments_;
-        arguments.clear();
-        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
-        for (const TPlaceholder& p : placeholders) {
-            if (p.kind != TKind::pkRenumbered)
-                continue;
-            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
-            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                 std::string(p.text), offset});
-            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
-                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
-                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        std::vector<std::string>& joined = joined_;
+        if (holdsPercent) {
+            ReadPlaceholders(line);
+        } else {
+            placeholders_.clear();
+            arguments_.clear();
+            joined.clear();
         }
         if (!judged_)
             changes_.Line(line, lineBreak, !arguments.empty());
 
         if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
             EndField();
-            if (BeginsWith(line, "#~"))
-                fuzzyFlag_ = false; // the flag was the obsolete entry's
-            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
-                fuzzyFlag_ = true;
+            LookAtComment(line);
             return;
         }
         const std::string_view rest = TrimmedStart(line);
@@ -345,11 +351,40 @@ private:
         LookAtForms(placeholders);
         for (std::string& text : joined)
             Warn(lineNumber_, std::move(text));
+        joined.clear();
         if (!field_)
             Flush();
     }
 
     TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
+
+    // The flags a comment line gives the entry to come.
+    void LookAtComment(std::string_view line)
+    {
+        if (BeginsWith(line, "#~"))
+            fuzzyFlag_ = false; // the flag was the obsolete entry's
+        else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
+            fuzzyFlag_ = true;
+    }
+
+    // The placeholders of `line`, those the renumbering numbers numbered
+    // from the counter, and the warnings of a digit after one.
+    [[gnu::noinline]] void ReadPlaceholders(std::string_view line)
+    {
+        PlaceholdersOf(line, positional_, placeholders_);
+        arguments_.clear();
+        joined_.clear();
+        for (const TPlaceholder& p : placeholders_) {
+            if (p.kind != TKind::pkRenumbered)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
+            arguments_.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
+                                  std::string(p.text), offset});
+            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
+                joined_.push_back(std::string(p.text) + line[after] + " would become %" + arguments_.back().number +
+                                  line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        }
+    }
 
     void Warn(std::size_t line, std::string text)
     {
@@ -376,9 +411,9 @@ private:
                     std::vector<TArgument>& arguments, std::string_view breakBefore)
     {
         TField& field = *field_;
-        const std::size_t open = std::min(rest.find('"'), rest.size());
+        const std::size_t first = FirstQuote(rest), open = std::min(first, rest.size());
         const std::string_view quoted = rest.substr(open);
-        field.hasText = field.hasText || QuotesText(rest);
+        field.hasText = field.hasText || QuotesText(rest, first);
         std::string& text = quoted_;
         for (const TPlaceholder& p : placeholders) {
             field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
@@ -407,6 +442,8 @@ private:
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
     void LookAtForms(const std::vector<TPlaceholder>& placeholders)
     {
+        if (placeholders.empty())
+            return;
         std::vector<std::string> left;
         const TPlaceholder* plain = nullptr;
         const TPlaceholder* positional = nullptr;
@@ -613,11 +650,12 @@ private:
     // Of the line read: its placeholders, and those the renumbering numbers.
     std::vector<TPlaceholder> placeholders_;
     std::vector<TArgument> arguments_;
-    bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
-    bool fuzzy_ = false;      // the entry read is marked fuzzy
-    bool hasContext_ = false; // the entry read has a msgctxt
-    bool inHeader_ = false;   // in the msgstr of the header entry (msgid "")
-    int pluralCount_ = 0;     // the header's nplurals
+    std::vector<std::string> joined_; // a digit after a placeholder would read as part of its number
+    bool fuzzyFlag_ = false;          // "#, fuzzy" before the entry to come
+    bool fuzzy_ = false;              // the entry read is marked fuzzy
+    bool hasContext_ = false;         // the entry read has a msgctxt
+    bool inHeader_ = false;           // in the msgstr of the header entry (msgid "")
+    int pluralCount_ = 0;             // the header's nplurals
     std::vector<TCheckFinding> pending_;
     TOtherKinds others_;
 };

@@ -18,7 +18,9 @@ template <class Scan> void TLineSplitter::Split(std::string_view piece, std::siz
     // One past the last '%' found before the byte looked at, 0 if none.
     std::size_t percentEnd = 0;
     // Gives the line that ends with the break at `end` of `length` bytes.
-    const auto lineEnds = [&](std::size_t end, std::size_t length, std::size_t lastPercentEnd) {
+    const auto lineEnds = [&](std::size_t end, std::size_t length, std::size_t lastPercentEnd)
+        __attribute__((always_inline))
+    {
         const std::string_view content(text + begin, end - begin), lineBreak(text + end, length);
         const bool holdsPercent = lastPercentEnd > begin;
         if (carry_.empty()) {
@@ -32,7 +34,8 @@ template <class Scan> void TLineSplitter::Split(std::string_view piece, std::siz
         begin = end + length;
     };
     // A CR ends the piece: whether an LF follows is for the next one to say.
-    const auto atByte = [&](std::size_t i, std::size_t lastPercentEnd) {
+    const auto atByte = [&](std::size_t i, std::size_t lastPercentEnd) __attribute__((always_inline))
+    {
         if (text[i] == '\n')
             lineEnds(i, 1, lastPercentEnd);
         else if (i + 1 == size)
