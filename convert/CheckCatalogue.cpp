@@ -72,8 +72,12 @@ private:
 struct TArgument {
     std::string number;
     char letter;
-    std::string text;
+    bool positional;    // written %N$s (with pfNumbered), not %s
     std::size_t offset; // from the field's first quote
+
+    // As written: made again from the number and letter, as the line is gone.
+    std::string Text() const { return positional ? "%" + number + "$" + letter : std::string{'%', letter}; }
+    bool IsPlainDay() const { return !positional && letter == 'd'; }
 };
 
 // The placeholders of other kinds, counted, with the first six kinds written.
@@ -378,8 +382,9 @@ private:
             if (p.kind != TKind::pkRenumbered)
                 continue;
             const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
-            arguments_.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                  std::string(p.text), offset});
+            const bool positional = !p.number.empty();
+            arguments_.push_back(
+                {positional ? std::string(p.number) : std::to_string(counter_++), p.letter, positional, offset});
             if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
                 joined_.push_back(std::string(p.text) + line[after] + " would become %" + arguments_.back().number +
                                   line[after] + ": the digit after " + std::string(p.text) + " would join its number");
@@ -397,8 +402,11 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (pending_.empty() || Changed().count == 0)
-            return;
+        if (!pending_.empty() && Changed().count != 0)
+            Give();
+    }
+    [[gnu::noinline]] void Give()
+    {
         std::stable_sort(pending_.begin(), pending_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
         for (const TCheckFinding& finding : pending_)
@@ -479,7 +487,7 @@ private:
         // Strings with a %d are read once more, as a whole, as a date format.
         const bool hasDay = !Is(field.keyword, "msgctxt") &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
-                                        [](const TArgument& a) { return Is(a.text, "%d"); });
+                                        [](const TArgument& a) { return a.IsPlainDay(); });
         if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
             !date.isDateFormat) {
             for (const std::string& text : field.otherTexts)
@@ -631,7 +639,7 @@ private:
     {
         std::vector<std::string> texts;
         for (const TArgument& a : field.arguments)
-            texts.push_back(a.text);
+            texts.push_back(a.Text());
         return Listed(texts, "none");
     }
 
