@@ -491,7 +491,7 @@ TEST(CheckCatalogue, FileReadInPiecesFindsWhatItsTextHas)
     for (const TConversionOptions& options : {TConversionOptions{}, lf, flags}) {
         const auto whole = Flat(CheckCatalogue(text, options));
         ASSERT_FALSE(whole.empty());
-        for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, kCheckPiece}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, kCheckPiece}) {
             std::vector<TCheckFinding> findings;
             CheckCatalogueFile(
                 {path}, options, [&](const TCheckFinding& f) { findings.push_back(f); }, piece);
