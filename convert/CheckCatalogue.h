@@ -61,12 +61,12 @@ private:
     std::unique_ptr<TState> state_;
 };
 
-// The pieces a file is read in.
+// The pieces a file is read in: small enough to be still in the
+// processor's cache when the lines are cut from them.
 constexpr std::size_t kCheckPiece = std::size_t{256} << 10;
 
 // The same for a file or standard input, read `piece` bytes at a time.
-// Raises EFOpenError
-// before any finding is given, and EReadError when a read fails, after the
-// findings of the text read before.
+// Raises EFOpenError before any finding is given, and EReadError when a
+// read fails, after the findings of the text read before.
 void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,
                         std::size_t piece = kCheckPiece);
