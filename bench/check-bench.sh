@@ -3,8 +3,9 @@
 # 1014 catalogues (the test catalogues copied 338 times, as convert-bench.sh
 # makes its batch), run by run in pairs: the check must take no longer than
 # converting them. Rows: the catalogues as they are (not converted: every
-# file has findings), the same with --positional, and the converted
-# catalogues (the check finds nothing).
+# file has findings), the same with --positional, the same with the line
+# breaks and entry options judged, and the converted catalogues (the check
+# finds nothing).
 #
 #   bench/check-bench.sh [BUILD_DIR] [PAIRS]     (defaults: build, 7)
 #
@@ -87,5 +88,7 @@ row() { # row NAME SOURCE ARGS...
 echo "ordinex-convert --check against --in-place over $count catalogues: $pairs pairs each, $(nproc) processors"
 row "catalogues as they are" template
 row "catalogues as they are, --positional" template --positional
+row "catalogues as they are, --line-breaks=lf --keep-no-c-format --format-flags" template --line-breaks=lf \
+  --keep-no-c-format --format-flags
 row "converted catalogues" converted
 exit $missed

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "convert/CatalogueRule.h"
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/Placeholders.h"
@@ -57,7 +58,9 @@ private:
     {
         if (number.size() > 9)
             return 0;
-        const std::size_t value = std::stoul(number);
+        std::size_t value = 0;
+        for (const char digit : number)
+            value = value * 10 + static_cast<std::size_t>(digit - '0');
         return value < table_.size() ? value : 0;
     }
 
@@ -69,8 +72,12 @@ private:
 struct TArgument {
     std::string number;
     char letter;
-    std::string text;
+    bool positional;    // written %N$s (with pfNumbered), not %s
     std::size_t offset; // from the field's first quote
+
+    // As written: made again from the number and letter, as the line is gone.
+    std::string Text() const { return positional ? "%" + number + "$" + letter : std::string{'%', letter}; }
+    bool IsPlainDay() const { return !positional && letter == 'd'; }
 };
 
 // The placeholders of other kinds, counted, with the first six kinds written.
@@ -96,7 +103,55 @@ struct TField {
     std::vector<std::string> otherTexts; // its placeholders of other kinds (%Id, %lu)
 };
 
+// A field kept with its buffers between uses: reopened rather than made
+// afresh, so that the fields of a catalogue reuse a few allocations.
+class TFieldSlot {
+public:
+    explicit operator bool() const { return open_; }
+    TField& operator*() { return field_; }
+    const TField& operator*() const { return field_; }
+    TField* operator->() { return &field_; }
+    const TField* operator->() const { return &field_; }
+    // Closed, its contents left to be reused.
+    void reset() { open_ = false; }
+    TField& Reopen(std::string_view keyword, std::size_t line)
+    {
+        field_.keyword.assign(keyword);
+        field_.line = line;
+        field_.arguments.clear();
+        field_.hasText = field_.leavesPositional = false;
+        field_.otherTexts.clear();
+        open_ = true;
+        return field_;
+    }
+    // Opened with the other's field, the other given this one's buffers, closed.
+    void TakeFrom(TFieldSlot& other)
+    {
+        TField& from = other.field_;
+        field_.keyword.swap(from.keyword);
+        field_.line = from.line;
+        field_.arguments.swap(from.arguments);
+        field_.hasText = from.hasText;
+        field_.leavesPositional = from.leavesPositional;
+        field_.otherTexts.swap(from.otherTexts);
+        open_ = true;
+        other.open_ = false;
+    }
+
+private:
+    TField field_;
+    bool open_ = false;
+};
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line breaks are "\r\n", "\n", "\r" and "": told apart by their
+// length and first byte, without a compare of strings.
+bool IsCrLf(std::string_view lineBreak) { return lineBreak.size() == 2; }
+std::string_view KeptBreak(std::string_view lineBreak)
+{
+    return lineBreak.empty() ? "" : IsCrLf(lineBreak) ? "\r\n" : lineBreak[0] == '\n' ? "\n" : "\r";
+}
 
 // Whether `text` begins with `prefix`, and is `word`: compared inline, as a
 // library call costs more than the few bytes of a keyword.
@@ -122,17 +177,31 @@ std::string_view TrimmedStart(std::string_view line)
     return line;
 }
 
-// Whether the quoted string of a keyword or continuation line holds a byte.
-bool QuotesText(std::string_view rest)
+// Where the first quote is in `rest`: mostly its first or second byte.
+std::size_t FirstQuote(std::string_view rest)
 {
-    const std::size_t open = rest.find('"'), close = rest.rfind('"');
-    return open != std::string_view::npos && close > open + 1;
+    if (!rest.empty() && rest[0] == '"')
+        return 0;
+    if (rest.size() > 1 && rest[1] == '"')
+        return 1;
+    return rest.find('"');
 }
 
-// The PO keyword that begins the line (after blanks, as PO allows), or empty.
+// Whether the quoted string of a keyword or continuation line, its first
+// quote at `open`, holds a byte; the last quote mostly ends the line.
+bool QuotesText(std::string_view rest, std::size_t open)
+{
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t close = !rest.empty() && rest.back() == '"' ? rest.size() - 1 : rest.rfind('"');
+    return close > open + 1;
+}
+
+// The PO keyword that begins the line, its blanks trimmed, or empty.
 std::string_view KeywordOf(std::string_view line)
 {
-    line = TrimmedStart(line);
+    if (line.empty() || line[0] != 'm')
+        return {};
     std::size_t size = 0;
     while (size < line.size() && !IsBlank(line[size]) && line[size] != '"')
         ++size;
@@ -182,101 +251,44 @@ TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
 
 class TCatalogueChecker : public TLineSink {
 public:
-    // `judged`: whether it is converted, as converting it with options other
-    // than the plain pass would leave it, in place of the pass's own count.
-    TCatalogueChecker(TPositionalForms positional, const TFindingSink& sink,
+    // Converted or not as converting it with `options` would leave it, or
+    // as `judged` counts the lines that would change, where given.
+    TCatalogueChecker(const TConversionOptions& options, const TFindingSink& sink,
                       const std::optional<TChangedLines>& judged = std::nullopt)
-        : positional_(positional), sink_(sink), judged_(judged.has_value())
-    {
-        if (judged) {
-            changedLines_ = judged->count;
-            firstChanged_ = judged->first;
-        }
-    }
+        : positional_(options.positional), sink_(sink), changes_(options), judged_(judged)
+    {}
 
-    void Line(std::string_view line, std::string_view lineBreak) override
+    void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) override
     {
-        const bool endsInCrLf = lineBreak == "\r\n";
-        // Kept past the piece the line came in.
-        const std::string_view breakBefore = std::exchange(lastBreak_, endsInCrLf          ? "\r\n"
-                                                                       : lineBreak == "\n" ? "\n"
-                                                                       : lineBreak == "\r" ? "\r"
-                                                                                           : "");
-        ++lineNumber_;
-        const std::vector<TPlaceholder> placeholders = line.find('%') == std::string_view::npos
-                                                           ? std::vector<TPlaceholder>{}
-                                                           : PlaceholdersOf(line, positional_);
-        if (BeginsWith(line, "msgid") || BeginsWith(line, "msgstr"))
-            counter_ = 1; // as the renumbering resets its counter
-        std::vector<TArgument> arguments;
-        if (!placeholders.empty())
-            arguments.reserve(placeholders.size());
-        std::vector<std::string> joined; // a digit after a placeholder would read as part of its number
-        for (const TPlaceholder& p : placeholders) {
-            if (p.kind != TKind::pkRenumbered)
-                continue;
-            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
-            arguments.push_back({p.number.empty() ? std::to_string(counter_++) : std::string(p.number), p.letter,
-                                 std::string(p.text), offset});
-            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
-                joined.push_back(std::string(p.text) + line[after] + " would become %" + arguments.back().number +
-                                 line[after] + ": the digit after " + std::string(p.text) + " would join its number");
-        }
-        if (!judged_ && (!endsInCrLf || !arguments.empty())) {
-            ++changedLines_;
-            if (firstChanged_ == 0)
-                firstChanged_ = lineNumber_;
-        }
-
-        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
-            EndField();
-            if (BeginsWith(line, "#~"))
-                fuzzyFlag_ = false; // the flag was the obsolete entry's
-            else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
-                fuzzyFlag_ = true;
+        // Comments and blank lines without a placeholder, most of a
+        // catalogue's lines, end the string before and are otherwise only
+        // counted: looked at here, without the rest's work.
+        if (!holdsPercent && (line.empty() || line[0] == '#')) [[likely]] {
+            lastBreak_ = KeptBreak(lineBreak);
+            ++lineNumber_;
+            if (!judged_)
+                changes_.Line(line, lineBreak, false);
+            if (field_)
+                EndField();
+            if (line.empty())
+                Flush();
+            else
+                LookAtComment(line);
             return;
         }
-        const std::string_view rest = TrimmedStart(line);
-        if (const std::string_view keyword = KeywordOf(line); !keyword.empty()) {
-            EndField();
-            if (Is(keyword, "msgctxt") || (Is(keyword, "msgid") && !Is(lastKeyword_, "msgctxt"))) { // a new entry
-                msgid_.reset();
-                msgidPlural_.reset();
-                fuzzy_ = std::exchange(fuzzyFlag_, false);
-                hasContext_ = Is(keyword, "msgctxt");
-                inHeader_ = false;
-            }
-            if (BeginsWith(keyword, "msgstr"))
-                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
-            lastKeyword_ = keyword;
-            field_.emplace();
-            field_->keyword = keyword;
-            quoted_.clear();
-            field_->line = lineNumber_;
-            AddToField(line, rest.substr(keyword.size()), placeholders, std::move(arguments), breakBefore);
-        } else if (BeginsWith(rest, "\"") && field_) {
-            AddToField(line, rest, placeholders, std::move(arguments), breakBefore);
-        } else {
-            EndField();
-        }
-        if (inHeader_ && field_)
-            if (const int count = PluralCountOf(line); count != 0)
-                pluralCount_ = count;
-        LookAtForms(placeholders);
-        for (std::string& text : joined)
-            Warn(lineNumber_, std::move(text));
-        if (!field_)
-            Flush();
+        LookAt(line, lineBreak, holdsPercent);
     }
 
     // What is left to say once the last line is read.
     void Finish()
     {
         EndField();
+        changes_.Finish();
         Flush();
-        if (changedLines_ == 0)
+        const TChangedLines changed = Changed();
+        if (changed.count == 0)
             return; // what waited is no finding
-        sink_(NotConverted(changedLines_, firstChanged_));
+        sink_(NotConverted(changed.count, changed.first));
         if (const std::size_t otherCount = others_.count; otherCount > 0) {
             std::vector<std::string> shown(others_.kinds.begin(),
                                            others_.kinds.begin() + std::min<std::size_t>(others_.kinds.size(), 5));
@@ -290,6 +302,95 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void LookAt(std::string_view line, std::string_view lineBreak, bool holdsPercent)
+    {
+        // Kept past the piece the line came in.
+        const std::string_view breakBefore = std::exchange(lastBreak_, KeptBreak(lineBreak));
+        ++lineNumber_;
+        if (ResetsCount(line))
+            counter_ = 1;
+        const std::vector<TPlaceholder>& placeholders = placeholders_;
+        std::vector<TArgument>& arguments = arguments_;
+        std::vector<std::string>& joined = joined_;
+        if (holdsPercent) {
+            ReadPlaceholders(line);
+        } else {
+            placeholders_.clear();
+            arguments_.clear();
+            joined.clear();
+        }
+        if (!judged_)
+            changes_.Line(line, lineBreak, !arguments.empty());
+
+        if (BeginsWith(line, "#")) { // a comment, or an obsolete entry
+            EndField();
+            LookAtComment(line);
+            return;
+        }
+        const std::string_view rest = TrimmedStart(line);
+        if (const std::string_view keyword = KeywordOf(rest); !keyword.empty()) {
+            EndField();
+            const bool context = Is(keyword, "msgctxt");
+            if (context || (Is(keyword, "msgid") && !afterContext_)) { // a new entry
+                msgid_.reset();
+                msgidPlural_.reset();
+                fuzzy_ = std::exchange(fuzzyFlag_, false);
+                hasContext_ = context;
+                inHeader_ = false;
+            }
+            if (BeginsWith(keyword, "msgstr"))
+                inHeader_ = msgid_ && !msgid_->hasText && !hasContext_;
+            afterContext_ = context;
+            field_.Reopen(keyword, lineNumber_);
+            quoted_.clear();
+            AddToField(line, rest.substr(keyword.size()), placeholders, arguments, breakBefore);
+        } else if (BeginsWith(rest, "\"") && field_) {
+            AddToField(line, rest, placeholders, arguments, breakBefore);
+        } else {
+            EndField();
+        }
+        if (inHeader_ && field_)
+            if (const int count = PluralCountOf(line); count != 0)
+                pluralCount_ = count;
+        LookAtForms(placeholders);
+        for (std::string& text : joined)
+            Warn(lineNumber_, std::move(text));
+        joined.clear();
+        if (!field_)
+            Flush();
+    }
+
+    TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
+
+    // The flags a comment line gives the entry to come.
+    void LookAtComment(std::string_view line)
+    {
+        if (BeginsWith(line, "#~"))
+            fuzzyFlag_ = false; // the flag was the obsolete entry's
+        else if (BeginsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos)
+            fuzzyFlag_ = true;
+    }
+
+    // The placeholders of `line`, those the renumbering numbers numbered
+    // from the counter, and the warnings of a digit after one.
+    [[gnu::noinline]] void ReadPlaceholders(std::string_view line)
+    {
+        PlaceholdersOf(line, positional_, placeholders_);
+        arguments_.clear();
+        joined_.clear();
+        for (const TPlaceholder& p : placeholders_) {
+            if (p.kind != TKind::pkRenumbered)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(p.text.data() - line.data());
+            const bool positional = !p.number.empty();
+            arguments_.push_back(
+                {positional ? std::string(p.number) : std::to_string(counter_++), p.letter, positional, offset});
+            if (const std::size_t after = offset + p.text.size(); after < line.size() && IsDigit(line[after]))
+                joined_.push_back(std::string(p.text) + line[after] + " would become %" + arguments_.back().number +
+                                  line[after] + ": the digit after " + std::string(p.text) + " would join its number");
+        }
+    }
+
     void Warn(std::size_t line, std::string text)
     {
         pending_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
@@ -301,8 +402,11 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (changedLines_ == 0 || pending_.empty())
-            return;
+        if (!pending_.empty() && Changed().count != 0)
+            Give();
+    }
+    [[gnu::noinline]] void Give()
+    {
         std::stable_sort(pending_.begin(), pending_.end(),
                          [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
         for (const TCheckFinding& finding : pending_)
@@ -312,12 +416,12 @@ private:
 
     // `breakBefore`: the break of the line before, the field's last.
     void AddToField(std::string_view line, std::string_view rest, const std::vector<TPlaceholder>& placeholders,
-                    std::vector<TArgument> arguments, std::string_view breakBefore)
+                    std::vector<TArgument>& arguments, std::string_view breakBefore)
     {
         TField& field = *field_;
-        const std::size_t open = std::min(rest.find('"'), rest.size());
+        const std::size_t first = FirstQuote(rest), open = std::min(first, rest.size());
         const std::string_view quoted = rest.substr(open);
-        field.hasText = field.hasText || QuotesText(rest);
+        field.hasText = field.hasText || QuotesText(rest, first);
         std::string& text = quoted_;
         for (const TPlaceholder& p : placeholders) {
             field.leavesPositional = field.leavesPositional || p.kind == TKind::pkPositional;
@@ -338,16 +442,16 @@ private:
         for (TArgument& a : arguments)
             a.offset = static_cast<std::size_t>(
                 std::max<std::ptrdiff_t>(lineStart + static_cast<std::ptrdiff_t>(a.offset), 0));
-        if (field.arguments.empty())
-            field.arguments = std::move(arguments);
-        else
-            field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
-                                   std::make_move_iterator(arguments.end()));
+        // Moved one by one: both vectors keep their room for the next lines.
+        field.arguments.insert(field.arguments.end(), std::make_move_iterator(arguments.begin()),
+                               std::make_move_iterator(arguments.end()));
     }
 
     // What the renumbering leaves, and what printf cannot take, on an entry's line.
     void LookAtForms(const std::vector<TPlaceholder>& placeholders)
     {
+        if (placeholders.empty())
+            return;
         std::vector<std::string> left;
         const TPlaceholder* plain = nullptr;
         const TPlaceholder* positional = nullptr;
@@ -378,12 +482,12 @@ private:
     {
         if (!field_)
             return;
-        TField field = std::move(*field_);
         field_.reset();
+        TField& field = *field_; // until it is taken below
         // Strings with a %d are read once more, as a whole, as a date format.
         const bool hasDay = !Is(field.keyword, "msgctxt") &&
                             std::any_of(field.arguments.begin(), field.arguments.end(),
-                                        [](const TArgument& a) { return Is(a.text, "%d"); });
+                                        [](const TArgument& a) { return a.IsPlainDay(); });
         if (const TDateFormat date = hasDay ? ReadAsDateFormat(quoted_, positional_) : TDateFormat();
             !date.isDateFormat) {
             for (const std::string& text : field.otherTexts)
@@ -395,10 +499,10 @@ private:
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
         if (Is(field.keyword, "msgid")) {
-            msgid_ = std::move(field);
+            msgid_.TakeFrom(field_);
             msgidQuoted_.swap(quoted_);
         } else if (Is(field.keyword, "msgid_plural")) {
-            msgidPlural_ = std::move(field);
+            msgidPlural_.TakeFrom(field_);
             msgidPluralQuoted_.swap(quoted_);
         } else if (BeginsWith(field.keyword, "msgstr"))
             Compare(field);
@@ -452,7 +556,7 @@ private:
         const bool pluralForm = !Is(translation.keyword, "msgstr");
         const bool againstPlural = pluralForm && msgidPlural_ &&
                                    (!Is(translation.keyword, "msgstr[0]") || pluralCount_ == 1);
-        const std::optional<TField>& original = againstPlural ? msgidPlural_ : msgid_;
+        const TFieldSlot& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
         if (!translation.hasText || !original || !original->hasText || fuzzy_ || translation.leavesPositional)
@@ -535,7 +639,7 @@ private:
     {
         std::vector<std::string> texts;
         for (const TArgument& a : field.arguments)
-            texts.push_back(a.text);
+            texts.push_back(a.Text());
         return Listed(texts, "none");
     }
 
@@ -544,40 +648,61 @@ private:
     std::size_t lineNumber_ = 0;
     std::string_view lastBreak_; // of the line read last
     std::int64_t counter_ = 1;
-    const bool judged_;
-    std::size_t changedLines_ = 0, firstChanged_ = 0;
-    std::optional<TField> field_, msgid_, msgidPlural_;
+    TLineChanges changes_;
+    const std::optional<TChangedLines> judged_;
+    TFieldSlot field_, msgid_, msgidPlural_;
     // Of the field read, and of those two: from its first quote to its last
     // line's end, lines and their breaks as the catalogue has them.
     std::string quoted_, msgidQuoted_, msgidPluralQuoted_;
-    std::string lastKeyword_;
-    bool fuzzyFlag_ = false;  // "#, fuzzy" before the entry to come
-    bool fuzzy_ = false;      // the entry read is marked fuzzy
-    bool hasContext_ = false; // the entry read has a msgctxt
-    bool inHeader_ = false;   // in the msgstr of the header entry (msgid "")
-    int pluralCount_ = 0;     // the header's nplurals
+    bool afterContext_ = false; // the last keyword read is msgctxt
+    // Of the line read: its placeholders, and those the renumbering numbers.
+    std::vector<TPlaceholder> placeholders_;
+    std::vector<TArgument> arguments_;
+    std::vector<std::string> joined_; // a digit after a placeholder would read as part of its number
+    bool fuzzyFlag_ = false;          // "#, fuzzy" before the entry to come
+    bool fuzzy_ = false;              // the entry read is marked fuzzy
+    bool hasContext_ = false;         // the entry read has a msgctxt
+    bool inHeader_ = false;           // in the msgstr of the header entry (msgid "")
+    int pluralCount_ = 0;             // the header's nplurals
     std::vector<TCheckFinding> pending_;
     TOtherKinds others_;
 };
 
 } // namespace
 
+namespace {
+
+TConversionOptions PassAlone(TPositionalForms positional)
+{
+    TConversionOptions options;
+    options.positional = positional;
+    return options;
+}
+
+} // namespace
+
 struct TStreamedCheck::TState {
-    TState(TPositionalForms positional, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
-        : sink(sink), checker(positional, this->sink, judged), lines(checker)
+    TState(const TConversionOptions& options, const TFindingSink& sink, const std::optional<TChangedLines>& judged)
+        : options(options), sink(sink), checker(this->options, this->sink, judged), lines(checker)
     {}
-    TFindingSink sink; // a copy: the check outlives the call that gave it
+    // Copies: the check outlives the call that gave them.
+    TConversionOptions options;
+    TFindingSink sink;
     TCatalogueChecker checker;
     TLineSplitter lines;
 };
 
 TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink)
-    : state_(std::make_unique<TState>(positional, sink, std::nullopt))
+    : state_(std::make_unique<TState>(PassAlone(positional), sink, std::nullopt))
+{}
+
+TStreamedCheck::TStreamedCheck(const TConversionOptions& options, const TFindingSink& sink)
+    : state_(std::make_unique<TState>(options, sink, std::nullopt))
 {}
 
 TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
                                std::size_t firstChanged)
-    : state_(std::make_unique<TState>(positional, sink, TChangedLines{changedLines, firstChanged}))
+    : state_(std::make_unique<TState>(PassAlone(positional), sink, TChangedLines{changedLines, firstChanged}))
 {}
 
 TStreamedCheck::~TStreamedCheck() = default;
@@ -606,13 +731,7 @@ std::vector<TCheckFinding> CheckCatalogue(std::string_view text, TPositionalForm
 
 void CheckCatalogue(std::string_view text, const TConversionOptions& options, const TFindingSink& sink)
 {
-    if (options.PassAlone()) {
-        CheckCatalogue(text, options.positional, sink);
-        return;
-    }
-    // Converted or not as the conversion with these options would leave it.
-    const TChangedLines changed = ChangedLines(text, options);
-    TStreamedCheck check(options.positional, sink, changed.count, changed.first);
+    TStreamedCheck check(options, sink);
     check.Feed(text);
     check.Finish();
 }
@@ -630,13 +749,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
     TByteBuffer text;
     text.reserve(piece);
-    if (!options.PassAlone()) { // the options' conversion is judged on the whole text
-        while (const std::size_t done = reader.Read(text.ReserveTail(piece), piece))
-            text.resize(text.size() + done);
-        CheckCatalogue(text.view(), options, sink);
-        return;
-    }
-    TStreamedCheck check(options.positional, sink);
+    TStreamedCheck check(options, sink);
     while (const std::size_t done = reader.Read(text.data(), piece)) {
         text.resize(done);
         check.Feed(text.view());

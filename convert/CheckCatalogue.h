@@ -42,12 +42,14 @@ void CheckCatalogue(std::string_view text, const TConversionOptions& options, co
 std::vector<TCheckFinding> CheckCatalogue(std::string_view text, const TConversionOptions& options);
 
 // The same given a piece of the text at a time, the catalogue ending at
-// Finish: only the line or field being read is kept. With a count of the
-// lines converting it would change, and the first, it is judged converted
-// or not by those in place of the pass's own.
+// Finish: only the line or field being read is kept. With options, judged
+// converted or not as converting with them would leave it; with a count of
+// the lines converting it would change, and the first, by those in place of
+// the pass's own.
 class TStreamedCheck {
 public:
     TStreamedCheck(TPositionalForms positional, const TFindingSink& sink);
+    TStreamedCheck(const TConversionOptions& options, const TFindingSink& sink);
     TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
                    std::size_t firstChanged);
     ~TStreamedCheck();
@@ -59,12 +61,12 @@ private:
     std::unique_ptr<TState> state_;
 };
 
-// The pieces a file is read in.
-constexpr std::size_t kCheckPiece = std::size_t{4} << 20;
+// The pieces a file is read in: small enough to be still in the
+// processor's cache when the lines are cut from them.
+constexpr std::size_t kCheckPiece = std::size_t{256} << 10;
 
-// The same for a file or standard input, read `piece` bytes at a time; with
-// options other than the plain pass's it is read whole. Raises EFOpenError
-// before any finding is given, and EReadError when a read fails, after the
-// findings of the text read before.
+// The same for a file or standard input, read `piece` bytes at a time.
+// Raises EFOpenError before any finding is given, and EReadError when a
+// read fails, after the findings of the text read before.
 void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,
                         std::size_t piece = kCheckPiece);

@@ -2,6 +2,7 @@
 
 #include "convert/RenumberText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,21 +92,24 @@ std::string WithQtFlags(std::string_view line)
     return result;
 }
 
+// Whether `line`, the one after those told before, begins the next entry;
+// `inBody`: a msgid or msgstr of the entry has been read.
+bool BeginsNextEntry(std::string_view line, bool& inBody)
+{
+    const TLineKind kind = KindOf(line);
+    const bool starts = kind == TLineKind::lkComment || kind == TLineKind::lkContext || kind == TLineKind::lkMsgid;
+    const bool next = inBody && starts;
+    inBody = (inBody && !next) || kind == TLineKind::lkMsgid || kind == TLineKind::lkBody;
+    return next;
+}
+
 // Where the entries begin, told a line at a time.
 class TEntryBounds {
 public:
-    // Whether `line`, the one after those told before, begins the next entry.
-    bool BeginsNext(std::string_view line)
-    {
-        const TLineKind kind = KindOf(line);
-        const bool starts = kind == TLineKind::lkComment || kind == TLineKind::lkContext || kind == TLineKind::lkMsgid;
-        const bool next = inBody_ && starts;
-        inBody_ = (inBody_ && !next) || kind == TLineKind::lkMsgid || kind == TLineKind::lkBody;
-        return next;
-    }
+    bool BeginsNext(std::string_view line) { return BeginsNextEntry(line, inBody_); }
 
 private:
-    bool inBody_ = false; // a msgid or msgstr of the entry has been read
+    bool inBody_ = false;
 };
 
 // A line of a text as the string list finds its breaks (CR LF, CR alone, LF
@@ -242,6 +246,40 @@ TChangedLines ChangedLines(std::string_view text, const TConversionOptions& opti
     return changed;
 }
 
+TLineChanges::TLineChanges(const TConversionOptions& options)
+    : options_(options), lineBreak_(options.lineBreaks == TLineBreaks::lbLf ? "\n" : "\r\n"),
+      byEntry_(!options.LineByLine())
+{}
+
+// As TEntryWriter writes the entry: a kept entry's lines change only in
+// their breaks; with formatFlags, a changed entry's flags line where it
+// names c-format or no-c-format.
+void TLineChanges::EntryLine(std::string_view line, bool breakChanges, bool renumbered)
+{
+    if (BeginsNextEntry(line, inBody_))
+        Finish();
+    const bool flags = IsFlagsLine(line);
+    if (breakChanges)
+        Count(breaks_, number_);
+    if (breakChanges || renumbered)
+        Count(texts_, number_);
+    if (breakChanges || renumbered || (flags && WithQtFlags(line) != line))
+        Count(flags_, number_);
+    noCFormat_ = noCFormat_ || (flags && HasFlag(line, "no-c-format"));
+    renumbered_ = renumbered_ || renumbered;
+}
+
+void TLineChanges::Finish()
+{
+    const TChangedLines& entry = options_.keepNoCFormat && noCFormat_  ? breaks_
+                                 : options_.formatFlags && renumbered_ ? flags_
+                                                                       : texts_;
+    if (entry.count != 0)
+        Count(changed_, entry.first, entry.count);
+    breaks_ = texts_ = flags_ = {};
+    noCFormat_ = renumbered_ = false;
+}
+
 namespace {
 
 // Hands the pieces on with each line ended by LF alone.
@@ -373,6 +411,8 @@ void ConvertStream(const TReadText& read, const TConversionOptions& options, TBy
         entries.Read({data, got});
         return got;
     };
-    RenumberStream(readAndTell, made, piece, entries, options.positional, part);
+    // What is read is kept twice, by the pass and by the entries: in parts
+    // of half the size, both in the memory of one.
+    RenumberStream(readAndTell, made, piece, entries, options.positional, std::max<std::size_t>(part / 2, 1));
     entries.Finish();
 }

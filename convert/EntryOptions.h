@@ -43,3 +43,49 @@ struct TChangedLines {
     std::size_t count = 0, first = 0;
 };
 TChangedLines ChangedLines(std::string_view text, const TConversionOptions& options);
+
+// The same told a line at a time, without converting: each line with its
+// break and whether the renumbering changes its text (it holds a
+// placeholder the renumbering numbers). Where the options judge entries
+// whole, an entry's lines are counted once the next entry begins, or at
+// Finish; only three counts of the entry are kept.
+class TLineChanges {
+public:
+    explicit TLineChanges(const TConversionOptions& options);
+
+    void Line(std::string_view line, std::string_view lineBreak, bool renumbered)
+    {
+        ++number_;
+        // Breaks are "\r\n", "\n", "\r" or "": the same where their length and
+        // first byte are.
+        const bool breakChanges = lineBreak.size() != lineBreak_.size() || lineBreak[0] != lineBreak_[0];
+        if (!byEntry_) {
+            if (breakChanges || renumbered)
+                Count(changed_, number_);
+            return;
+        }
+        EntryLine(line, breakChanges, renumbered);
+    }
+    void Finish();
+    // Those counted so far.
+    const TChangedLines& Changed() const { return changed_; }
+
+private:
+    static void Count(TChangedLines& changed, std::size_t line, std::size_t count = 1)
+    {
+        changed.first = changed.first == 0 ? line : changed.first;
+        changed.count += count;
+    }
+    void EntryLine(std::string_view line, bool breakChanges, bool renumbered);
+
+    const TConversionOptions& options_;
+    const std::string_view lineBreak_; // that every line is given
+    const bool byEntry_;
+    std::size_t number_ = 0; // of the last line told
+    TChangedLines changed_;
+    // The entry being read: the lines whose break changes; those whose break
+    // or text does; those too whose c-format flags are renamed.
+    TChangedLines breaks_, texts_, flags_;
+    bool noCFormat_ = false, renumbered_ = false;
+    bool inBody_ = false; // as TEntryBounds
+};

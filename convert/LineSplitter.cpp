@@ -10,8 +10,9 @@ void TLineSplitter::Feed(std::string_view piece)
     if (!piece.empty() && !carry_.empty() && carry_.back() == '\r') { // the break the last piece ended in
         carry_.pop_back();
         const bool pair = piece.front() == '\n';
-        Give(carry_, pair ? "\r\n" : "\r");
+        Give(carry_, pair ? "\r\n" : "\r", carryHoldsPercent_);
         carry_.clear();
+        carryHoldsPercent_ = false;
         at = pair ? 1 : 0;
     }
 #if ORDINEX_HAS_SSE2_FORMS
@@ -29,11 +30,15 @@ void TLineSplitter::Finish()
         return;
     if (carry_.back() == '\r') {
         carry_.pop_back();
-        Give(carry_, "\r");
+        Give(carry_, "\r", carryHoldsPercent_);
     } else {
-        Give(carry_, "");
+        Give(carry_, "", carryHoldsPercent_);
     }
     carry_.clear();
+    carryHoldsPercent_ = false;
 }
 
-void TLineSplitter::Give(std::string_view line, std::string_view lineBreak) { sink_.Line(line, lineBreak); }
+void TLineSplitter::Give(std::string_view line, std::string_view lineBreak, bool holdsPercent)
+{
+    sink_.Line(line, lineBreak, holdsPercent);
+}

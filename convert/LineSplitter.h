@@ -1,7 +1,9 @@
 #pragma once
 // A text cut into lines as the string list cuts it (CR LF, CR alone and LF
 // alone each end a line), given a piece at a time: a line that runs on
-// into the next piece is kept until its end comes, and only it.
+// into the next piece is kept until its end comes, and only it. The scan
+// that finds the breaks finds each '%' too, so that a line without one, as
+// most are, need not be searched again.
 
 #include <cstddef>
 #include <string>
@@ -11,7 +13,8 @@ class TLineSink {
 public:
     // `line` without its break; `lineBreak` is "\r\n", "\n", "\r", or empty
     // for a last line that has none. Both are valid during the call only.
-    virtual void Line(std::string_view line, std::string_view lineBreak) = 0;
+    // `holdsPercent`: a '%' is in `line`.
+    virtual void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) = 0;
 
 protected:
     ~TLineSink() = default;
@@ -31,10 +34,11 @@ private:
     template <class Scan> void Split(std::string_view piece, std::size_t at);
     friend void SplitLinesSse2(TLineSplitter&, std::string_view, std::size_t);
 
-    void Give(std::string_view line, std::string_view lineBreak);
+    void Give(std::string_view line, std::string_view lineBreak, bool holdsPercent);
 
     TLineSink& sink_;
     // The line begun in earlier pieces: a CR at its end is a break still to
     // be told from the first half of a CR LF.
     std::string carry_;
+    bool carryHoldsPercent_ = false;
 };

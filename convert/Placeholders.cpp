@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "convert/CatalogueRule.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -71,6 +73,13 @@ std::size_t PrintfFormLength(const char* at, const char* end, std::string_view& 
 std::vector<TPlaceholder> PlaceholdersOf(std::string_view line, TPositionalForms positional)
 {
     std::vector<TPlaceholder> found;
+    PlaceholdersOf(line, positional, found);
+    return found;
+}
+
+void PlaceholdersOf(std::string_view line, TPositionalForms positional, std::vector<TPlaceholder>& found)
+{
+    found.clear();
     const char* const end = line.data() + line.size();
     const char* at = line.data();
     while ((at = static_cast<const char*>(std::memchr(at, '%', end - at))) != nullptr) {
@@ -93,5 +102,4 @@ std::vector<TPlaceholder> PlaceholdersOf(std::string_view line, TPositionalForms
             }
         }
     }
-    return found;
 }

@@ -22,3 +22,5 @@ struct TPlaceholder {
 // whatever comes before it, as the renumbering has it ("%%s" holds "%s");
 // otherwise "%%" is a literal percent, as for printf.
 std::vector<TPlaceholder> PlaceholdersOf(std::string_view line, TPositionalForms positional);
+// The same, in `found` (emptied first), so that its room serves line after line.
+void PlaceholdersOf(std::string_view line, TPositionalForms positional, std::vector<TPlaceholder>& found);

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 
+#include "convert/CatalogueRule.h"
+
 enum class TPositionalForms {
     pfKept,     // left as they are, as %5d and %ld are
     pfNumbered, // %N$s becomes %N
 };
-
-inline bool IsRenumberedLetter(char c) { return c == 'd' || c == 'c' || c == 's'; }
 
 // The length of the positional form that begins with the '%' at `percent`,
 // or 0 where there is none.

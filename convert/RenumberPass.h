@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/CatalogueRule.h"
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "convert/RenumberText.h"
@@ -24,19 +25,13 @@ namespace {
 // with "msgid" or "msgstr"; compared a word at a time, without a branch.
 [[gnu::always_inline]] inline bool BeginsAKeyword(const char* line, std::size_t room)
 {
-    const auto word = [](const char(&bytes)[9]) {
-        std::uint64_t value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    };
     if (room >= 8) [[likely]] {
         std::uint64_t start;
         std::memcpy(&start, line, sizeof start);
-        return ((start & word("\xff\xff\xff\xff\xff\0\0\0")) == word("msgid\0\0\0")) |
-               ((start & word("\xff\xff\xff\xff\xff\xff\0\0")) == word("msgstr\0\0"));
+        return ((start & kResetWords[0].mask) == kResetWords[0].value) |
+               ((start & kResetWords[1].mask) == kResetWords[1].value);
     }
-    const std::string_view rest(line, room);
-    return rest.starts_with("msgid") || rest.starts_with("msgstr");
+    return ResetsCount(std::string_view(line, room));
 }
 
 using ByteScan::kBlock;
@@ -204,7 +199,7 @@ template <class Scan>
                 counter.ResetIf(BeginsAKeyword(p, static_cast<std::size_t>(end - p)));
                 break;
             case '%':
-                if (p + 1 < end && (p[1] == 'd' || p[1] == 'c' || p[1] == 's')) {
+                if (p + 1 < end && IsRenumberedLetter(p[1])) {
                     copyUpTo(p + 1);
                     to += counter.CopyTo(to);
                     counter.Next();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/CatalogueRule.h"
 #include "convert/EntryOptions.h"
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
@@ -25,8 +26,6 @@ constexpr std::size_t kBehindPiece = kPiece / 4, kBehindCapacity = kPiece / 2;
 // A text this long pays for the thread's start.
 constexpr std::size_t kWrittenBehind = std::size_t{1} << 20;
 
-bool ResetsCounter(std::string_view line) { return line.starts_with("msgid") || line.starts_with("msgstr"); }
-
 // Renumbers one line; `percent` is the first '%' at or after the line's
 // start in the text that holds all the lines, or the text's end: lines
 // without one, most of them, are copied whole.
@@ -37,7 +36,7 @@ void RenumberLine(std::string_view line, const char*& percent, const char* textE
     const char* copied = line.data();
     while (percent < end) {
         const char* next = percent + 1;
-        if (next < end && (*next == 'd' || *next == 'c' || *next == 's')) {
+        if (next < end && IsRenumberedLetter(*next)) {
             // What comes before the number is mostly short, as between
             // adjacent placeholders: copied as a fixed 16 bytes where they
             // are there to read, the excess overwritten next.
@@ -82,7 +81,7 @@ void RenumberPlaceholders(TStringList& lines, TPositionalForms positional)
 
     TParameterCounter counter;
     lines.ReplaceAll([&](std::string_view line, TByteBuffer& out) {
-        if (ResetsCounter(line))
+        if (ResetsCount(line))
             counter.Reset();
         if (percent >= line.data() + line.size()) // most lines hold no '%'
             out.append(line);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "convert/CheckCatalogue.h"
+#include "convert/EntryOptions.h"
 #include "platform/rtl/bytescan.h"
+#include "tests/convert/catalogue_variants.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -424,18 +426,72 @@ TEST(CheckCatalogue, FindsTheSameInPiecesOfAnySize)
     ByteScan::AllowSse2(true);
 }
 
+// The options' verdict, told without converting, against the one counted
+// on the text those options convert it to: the same findings from pieces
+// of any size. The texts have every other c-format entry marked no-c-format
+// (the counter running on through them), entries without a flags line,
+// flags that name c-format twice, breaks of every kind, and each text's own
+// conversion with the options, which has no findings at all.
+TEST(CheckCatalogue, OptionsJudgedLineByLineAsTheirConversion)
+{
+    using namespace std::string_literals;
+    std::vector<std::string> texts;
+    for (const char* name : {"sq.po", "ja.po", "expected/he.po"}) {
+        const std::string lf = WithEveryOtherNoCFormat(Fixture(name));
+        for (const char* lineBreak : {"\n", "\r\n", "\r"})
+            texts.push_back(WithBreaks(lf, lineBreak));
+    }
+    for (const CheckCase& c : kCheckCases)
+        texts.push_back(c.text);
+    texts.insert(texts.end(),
+                 {"", "a", "\r", "\n", "%", "#, no-c-format", "#, no-c-format\r\n", "#, c-format\r\nmsgid \"a\"\r\n",
+                  "#, c-format, c-format\r\nmsgid \"%s\"\r\nmsgstr \"%s\"\r\n",
+                  "#, no-c-format\nmsgid \"%s\"\nmsgstr \"%d\"\n#, c-format\nmsgid \"%d\"\r\nmsgstr \"%d\"\r\n",
+                  "#~ msgid \"%s\"\r\n#, no-c-format\r\nmsgid \"x\"\r\nmsgstr \"%s\"\r\n\r\n#, fuzzy\r\n",
+                  "msgstr \"%s\0%s\"\n#, no-c-format\nmsgid \"\0%s\"\n"s});
+    for (const TConversionOptions& options : OptionSets(true)) {
+        std::vector<std::string> all = texts;
+        for (const std::string& text : texts) {
+            TByteBuffer converted;
+            ConvertWithOptions(text, options, converted);
+            all.emplace_back(converted.view());
+        }
+        for (const std::string& text : all) {
+            const TChangedLines changed = ChangedLines(text, options);
+            std::vector<TCheckFinding> expected;
+            TStreamedCheck judged(
+                options.positional, [&](const TCheckFinding& f) { expected.push_back(f); }, changed.count,
+                changed.first);
+            judged.Feed(text);
+            judged.Finish();
+            for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, text.size() + 1}) {
+                std::vector<TCheckFinding> findings;
+                TStreamedCheck check(options, [&](const TCheckFinding& f) { findings.push_back(f); });
+                for (std::size_t at = 0; at < text.size(); at += piece)
+                    check.Feed(std::string_view(text).substr(at, piece));
+                check.Finish();
+                ASSERT_EQ(Flat(findings), Flat(expected))
+                    << "pieces of " << piece << ", keep " << options.keepNoCFormat << ", flags " << options.formatFlags
+                    << ", LF " << (options.lineBreaks == TLineBreaks::lbLf) << ", numbered "
+                    << (options.positional == kNumbered) << ": " << testing::PrintToString(text.substr(0, 300));
+            }
+        }
+    }
+}
+
 // A file read in pieces, and the same with the options' conversion judged.
 TEST(CheckCatalogue, FileReadInPiecesFindsWhatItsTextHas)
 {
     const TTempDir dir;
     const std::string path = dir / "ja.po", text = Fixture("ja.po") + "msgid \"%s\"\r";
     WriteFile(path, text);
-    TConversionOptions lf;
+    TConversionOptions lf, flags;
     lf.lineBreaks = TLineBreaks::lbLf;
-    for (const TConversionOptions& options : {TConversionOptions{}, lf}) {
+    flags.keepNoCFormat = flags.formatFlags = true;
+    for (const TConversionOptions& options : {TConversionOptions{}, lf, flags}) {
         const auto whole = Flat(CheckCatalogue(text, options));
         ASSERT_FALSE(whole.empty());
-        for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, kCheckPiece}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, kCheckPiece}) {
             std::vector<TCheckFinding> findings;
             CheckCatalogueFile(
                 {path}, options, [&](const TCheckFinding& f) { findings.push_back(f); }, piece);

@@ -11,6 +11,7 @@
 
 #include "convert/EntryOptions.h"
 #include "platform/rtl/bytebuffer.h"
+#include "tests/convert/catalogue_variants.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -137,14 +138,6 @@ std::string Streamed(std::string_view text, const TConversionOptions& options, s
     return pieces.text;
 }
 
-std::string WithBreaks(const std::string& lf, const char* lineBreak)
-{
-    std::string text;
-    for (char c : lf)
-        text += c == '\n' ? std::string(lineBreak) : std::string(1, c);
-    return text;
-}
-
 // Read in parts, the entries come out as the whole text gives them: a part
 // ends inside a flags line, between an entry's CR and LF, inside a kept
 // entry whose placeholders the counter still counts, and an entry longer
@@ -154,14 +147,7 @@ TEST(EntryOptionsStreamed, GiveWhatTheWholeTextGives)
     using namespace std::string_literals;
     std::vector<std::string> texts;
     for (const char* name : {"sq.po", "he.po", "ja.po"}) {
-        // Every other c-format entry marked no-c-format, the counter
-        // running through the kept ones.
-        std::string lf = Fixture(name);
-        bool mark = false;
-        for (std::size_t at = lf.find(", c-format"); at != std::string::npos; at = lf.find(", c-format", at + 3)) {
-            if ((mark = !mark))
-                lf.replace(at, 10, ", no-c-format");
-        }
+        const std::string lf = WithEveryOtherNoCFormat(Fixture(name));
         for (const char* lineBreak : {"\n", "\r\n", "\r"})
             texts.push_back(WithBreaks(lf, lineBreak));
     }
@@ -176,17 +162,7 @@ TEST(EntryOptionsStreamed, GiveWhatTheWholeTextGives)
                                longBody + "#, no-c-format\n" + longBody + "#~ msgid \"%s\"\n" + longBody,
                                "#, no-c-format\nmsgid \"" + longRun + "%s\"\r\n#, c-format\nmsgid \"" + longRun +
                                    "%s\"\r\n" + longRun});
-    std::vector<TConversionOptions> optionSets;
-    for (const TLineBreaks lineBreaks : {TLineBreaks::lbCrLf, TLineBreaks::lbLf})
-        for (const TPositionalForms positional : {TPositionalForms::pfKept, TPositionalForms::pfNumbered})
-            for (const auto& [keep, flags] : {std::pair{true, false}, {false, true}, {true, true}}) {
-                TConversionOptions& options = optionSets.emplace_back();
-                options.positional = positional;
-                options.lineBreaks = lineBreaks;
-                options.keepNoCFormat = keep;
-                options.formatFlags = flags;
-            }
-    for (const TConversionOptions& options : optionSets) {
+    for (const TConversionOptions& options : OptionSets(false)) {
         for (const std::string& text : texts) {
             TByteBuffer whole;
             ConvertWithOptions(text, options, whole);

@@ -16,9 +16,12 @@ using Lines = std::vector<std::pair<std::string, std::string>>; // each line and
 
 struct TCollected : TLineSink {
     Lines lines;
-    void Line(std::string_view line, std::string_view lineBreak) override
+    std::vector<std::string> misjudged; // the lines whose '%' was told wrong
+    void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) override
     {
         lines.emplace_back(std::string(line), std::string(lineBreak));
+        if (holdsPercent != (line.find('%') != std::string_view::npos))
+            misjudged.emplace_back(line);
     }
 };
 
@@ -49,6 +52,7 @@ Lines Split(const std::string& text, std::size_t piece)
     for (std::size_t at = 0; at < text.size(); at += piece)
         splitter.Feed(std::string_view(text).substr(at, piece));
     splitter.Finish();
+    EXPECT_EQ(collected.misjudged, std::vector<std::string>{}) << "whether a line holds a '%', pieces of " << piece;
     return collected.lines;
 }
 
@@ -77,9 +81,21 @@ TEST_P(LineSplitterForm, CutsAsTheStringListWhateverThePieces)
     for (std::size_t at = 0; at < 2 * ByteScan::kBlock + 3; ++at)
         for (const char* lineBreak : {"\r\n", "\r", "\n"})
             texts.push_back(std::string(at, 'a') + lineBreak + std::string(2 * ByteScan::kBlock, 'b') + "\r\n\r");
+    // A '%' at each place around the blocks and the breaks: whether its
+    // line holds one is told from the same scan.
+    for (std::size_t at = 0; at < 2 * ByteScan::kBlock + 3; ++at)
+        for (const char* lineBreak : {"\r\n", "\r", "\n"}) {
+            std::string text = std::string(ByteScan::kBlock + 5, 'a') + lineBreak + std::string(ByteScan::kBlock, 'b') +
+                               lineBreak + "c";
+            text.insert(at, "%");
+            texts.push_back(text);
+        }
+    texts.insert(texts.end(), {"%", "%\r", "\r%", "%\r\n%", "%%\n\n%"});
     std::string mixed; // many lines of every length and break
     for (int i = 0; i < 400; ++i)
-        mixed += std::string(static_cast<std::size_t>(i * 7 % 150), 'm') + (i % 3 == 0 ? "\r\n" : i % 3 ? "\n" : "\r");
+        mixed += std::string(static_cast<std::size_t>(i * 7 % 150), i % 5 == 0 ? '%' : 'm') + (i % 3 == 0 ? "\r\n"
+                                                                                               : i % 3    ? "\n"
+                                                                                                          : "\r");
     texts.push_back(mixed);
     for (const std::string& text : texts) {
         const Lines expected = Reference(text);
