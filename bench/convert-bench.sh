@@ -7,10 +7,12 @@
 # catalogues against the same run with every flush made a no-op (a library
 # preloaded into it, bench/tools/nosync.c); and, where the Windows build is
 # there, ordinex-convert.exe against a flushed Win32 copy
-# (bench/tools/flushed_copy.c) under the same Wine; --check on the catalogue
-# against its conversion; and a catalogue of 1.5 GB, made in the temporary
-# folder where 4 GiB are free there. Peak memory is the maximum resident size
-# reported by /usr/bin/time, shown for every row.
+# (bench/tools/flushed_copy.c) under the same Wine, on the catalogue and on
+# one of 1.5 GB, and its peak memory on 1 MB, 58 MB and 1.5 GB, into a new
+# file, onto itself and --check, above its peak on an empty input; --check on
+# the catalogue against its conversion; and a catalogue of 1.5 GB, made in the
+# temporary folder where 4 GiB are free there. Peak memory is the maximum
+# resident size reported by /usr/bin/time, shown for every row.
 #
 #   bench/convert-bench.sh [BUILD_DIR] [PAIRS] [WINDOWS_BUILD_DIR]
 #                                        (defaults: build, 15, build-windows)
@@ -45,6 +47,10 @@ with_windows=
 if [[ -x $windows_convert ]]; then
   with_windows=1
   i686-w64-mingw32-gcc -O2 -municode -static -o "$work/flushed_copy.exe" "$root/bench/tools/flushed_copy.c"
+  # Timed as it is shipped (scripts/package.sh), without its debug information,
+  # which Wine would read in at every start, as the copy has none.
+  i686-w64-mingw32-objcopy --strip-all "$windows_convert" "$work/ordinex-convert.exe"
+  windows_convert=$work/ordinex-convert.exe
 fi
 
 # ---- Inputs ----
@@ -192,18 +198,95 @@ batch_row() {
   fi
 }
 
-windows_row() {
-  if [[ -z $with_windows ]]; then
-    echo "(no $windows_convert: the Windows row is left out)"
-    return
-  fi
-  input=$catalogue
-  echo "ordinex-convert.exe under Wine, the catalogue into a new file"
+# wine_time_row NAME INPUT LIMIT: ordinex-convert.exe on INPUT into a new
+# file against the flushed Win32 copy of it.
+wine_time_row() {
+  wanted "$1" || return 0
+  input=$2
+  echo "$1: ordinex-convert.exe under Wine into a new file, input $(mib "$(stat -c %s "$input")") MiB"
   pair fresh_output ours_windows fresh_copy flushed_copy_windows
   times_of ordinex-convert.exe "flushed Win32 copy"
-  judge "time / flushed Win32 copy" 1.8
+  judge "time / flushed Win32 copy" "$3"
   "$convert" "$input" "$copy"
   cmp -s "$out" "$copy" || { echo "  OUTPUT DIFFERS from the Linux build's"; missed=1; }
+}
+
+# wine_peak PATH INPUT: the peak resident bytes of ordinex-convert.exe under
+# Wine on INPUT, into a new file, onto itself (a fresh copy) or --check. The
+# prefix's server runs already (started detached by wine-run.sh), so the
+# peak is the program's own process: Wine's loader and libraries, and the
+# program.
+wine_peak() {
+  local target=$work/wine-in-place.po
+  case $1 in
+    new)
+      rm -f "$out"
+      peak_of "$wine_run" "$windows_build/wine" "$windows_convert" "Z:$2" "Z:$out"
+      ;;
+    in-place)
+      cp "$2" "$target"
+      peak_of "$wine_run" "$windows_build/wine" "$windows_convert" --in-place "Z:$target"
+      rm -f "$target"
+      ;;
+    check) peak_of sh -c '"$@" || [ $? = 1 ]' sh "$wine_run" "$windows_build/wine" "$windows_convert" --check "Z:$2" ;;
+  esac
+}
+
+# Each path's peak above the same path's on an empty input, for inputs of
+# 1 MB, 58 MB and (where it could be made) 1.5 GB: at most 16 MiB above.
+wine_memory_row() {
+  wanted "Wine memory" || return 0
+  echo "Wine memory: peak of ordinex-convert.exe above its peak on an empty input, limit 16 MiB"
+  local path size peak
+  local -A base
+  : >"$work/empty.po"
+  for path in new in-place check; do base[$path]=$(wine_peak "$path" "$work/empty.po"); done
+  printf '  %-8s %9s %14s %14s %14s\n' input "size MiB" "new file" "in place" "--check"
+  printf '  %-8s %9s %10s MiB %10s MiB %10s MiB\n' empty 0 "$(mib "${base[new]}")" "$(mib "${base[in-place]}")" \
+    "$(mib "${base[check]}")"
+  for size in 1MB 58MB 1.5GB; do
+    case $size in
+      1MB) input=$work/1mb.po ;;
+      58MB) input=$catalogue ;;
+      1.5GB) input=$work/large.po ;;
+    esac
+    [[ -f $input ]] || continue
+    local row=()
+    for path in new in-place check; do
+      peak=$(($(wine_peak "$path" "$input") - ${base[$path]}))
+      local above
+      above=$(awk -v b="$peak" 'BEGIN { printf "%+.1f", b / 1048576 }')
+      if ((peak <= 16 * 1048576)); then row+=("$above ok"); else row+=("$above MISSED"); missed=1; fi
+    done
+    printf '  %-8s %9s %14s %14s %14s\n' "$size" "$(mib "$(stat -c %s "$input")")" "${row[@]}"
+  done
+}
+
+# The 1.5 GB catalogue of large_row, made again where that row removed it
+# or did not run; false where 4 GiB are not free.
+wine_large() {
+  [[ -f $work/large.po ]] && return 0
+  if (($(df -Pk "$work" | awk 'NR == 2 { print $4 }') < 4 * 1048576)); then
+    echo "(less than 4 GiB free under $work: the Wine rows of 1.5 GB are left out)"
+    return 1
+  fi
+  : >"$work/large.po"
+  while (($(stat -c %s "$work/large.po") < 1500000000)); do cat "$catalogue" >>"$work/large.po"; done
+}
+
+windows_rows() {
+  if [[ -z $with_windows ]]; then
+    echo "(no $windows_build/bin/ordinex-convert.exe: the Windows rows are left out)"
+    return
+  fi
+  head -c 1000000 "$catalogue" >"$work/1mb.po"
+  wine_time_row "Wine, catalogue" "$catalogue" 1.4
+  if wanted "Wine, 1.5 GB catalogue" || wanted "Wine memory"; then
+    wine_large || true
+  fi
+  if [[ -f $work/large.po ]]; then wine_time_row "Wine, 1.5 GB catalogue" "$work/large.po" 1.6; fi
+  wine_memory_row
+  rm -f "$work/large.po" "$out" "$copy"
 }
 
 echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
@@ -251,5 +334,5 @@ large_row() {
 if wanted "check"; then check_row; fi
 if wanted "1.5 GB"; then large_row; fi
 if wanted "in-place"; then batch_row; fi
-if wanted "Wine"; then windows_row; fi
+windows_rows
 exit $missed

@@ -17,7 +17,7 @@ TWriteBehind::~TWriteBehind()
         stop_ = true;
         queue_.clear();
     }
-    changed_.notify_all();
+    changed_.WakeAll();
     writer_.Join();
 }
 
@@ -26,7 +26,7 @@ void TWriteBehind::Run(bool beside)
     std::unique_lock lock(mutex_);
     for (;;) {
         if (beside)
-            changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            changed_.Wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return;
         const std::string_view piece = queue_.front();
@@ -45,7 +45,7 @@ void TWriteBehind::Run(bool beside)
             error_ = error;
             queue_.clear(); // nothing after a failed piece
         }
-        changed_.notify_all();
+        changed_.WakeAll();
     }
 }
 
@@ -55,9 +55,9 @@ void TWriteBehind::WriteHereIfAlone()
         Run(false);
 }
 
-void TWriteBehind::WaitIdle(std::unique_lock<std::mutex>& lock)
+void TWriteBehind::WaitIdle(std::unique_lock<TLock>& lock)
 {
-    changed_.wait(lock, [this] { return error_ || (queue_.empty() && !busy_); });
+    changed_.Wait(lock, [this] { return error_ || (queue_.empty() && !busy_); });
     if (error_)
         std::rethrow_exception(error_);
 }
@@ -71,7 +71,7 @@ void TWriteBehind::Take(std::string_view piece)
         queue_.push_back(piece);
         straight_ = true;
     }
-    changed_.notify_all();
+    changed_.WakeAll();
     WriteHereIfAlone();
 }
 
@@ -84,7 +84,7 @@ void TWriteBehind::TakeMade(TByteBuffer& made)
         made.clear();
         queue_.push_back(spare_.view());
     }
-    changed_.notify_all();
+    changed_.WakeAll();
     WriteHereIfAlone();
 }
 

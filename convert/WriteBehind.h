@@ -4,7 +4,6 @@
 // sending it on to the disk) runs beside the making of the next piece. Where
 // no thread can be had, each piece is written as it is taken.
 
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "convert/RenumberText.h"
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/waiting.h"
 #include "platform/rtl/workbeside.h"
 
 class TFileStream;
@@ -42,12 +42,12 @@ private:
     // Writes what is queued here, where there is no thread to write it.
     void WriteHereIfAlone();
     // Waits until the thread has written everything queued.
-    void WaitIdle(std::unique_lock<std::mutex>& lock);
+    void WaitIdle(std::unique_lock<TLock>& lock);
 
     TFileStream& stream_;
     TByteBuffer spare_; // the buffer being written, or the next one to make in
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    TLock mutex_;
+    TCondition changed_;
     std::deque<std::string_view> queue_;
     bool busy_ = false;     // a piece is being written
     bool straight_ = false; // a piece of the text itself was taken since Settle

@@ -2,8 +2,11 @@
 // system's texts, arguments in any script through wmain, long paths, its
 // manifest, and a file held by another process.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -119,8 +122,6 @@ TEST(CliConvert, LongPathsAreConverted)
     EXPECT_EQ(names.size(), 2u) << Listing(names); // nothing beside them
 }
 
-// The manifest compiled into the program: the caller's rights (no
-// virtualised writes), long paths, and UTF-8 as the code page.
 // A file of 4 GiB and a byte, beyond what 32 bits count and what a 32-bit
 // process can hold: read a part at a time, converted to its end and written
 // to the NUL device. Sparse, where the file system leaves holes.
@@ -150,6 +151,111 @@ TEST(CliConvert, FileBeyondFourGibibytesIsConvertedInParts)
     EXPECT_EQ(run.out + run.err, "");
 }
 
+// A sparse file of 8 GiB: lines at its start, across 4 GiB and at its end,
+// and between them lines of a MiB of NUL bytes (held whole by the check),
+// a hole each. Converted into a file of that size, which is compared with
+// what it must hold byte for byte, and checked before and after. The output
+// takes 8 GiB of disk; where that is short, the test is skipped rather than
+// filling it.
+TEST(CliConvert, FileOfEightGibibytesIsConvertedAndCheckedInParts)
+{
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20, kGiB = kMiB << 10, kInput = 8 * kGiB;
+    // What the input holds and where, in order, and what each becomes: every
+    // line break gains a CR. The rest is NUL bytes in both.
+    struct TWritten {
+        std::uint64_t at;
+        std::string bytes, converted;
+    };
+    std::vector<TWritten> written = {{0, "msgid \"%s %d\"\n", "msgid \"%1 %2\"\r\n"}};
+    for (std::uint64_t at = kMiB - 1; at < kInput - kMiB; at += kMiB)
+        if (at != 4 * kGiB - 1)
+            written.push_back({at, "\n", "\r\n"});
+    written.insert(std::find_if(written.begin(), written.end(), [&](const TWritten& w) { return w.at > 4 * kGiB; }),
+                   {4 * kGiB - 8, "\nmsgstr \"%s %d\"\n", "\r\nmsgstr \"%1 %2\"\r\n"}); // across 4 GiB
+    written.push_back({kInput - 3, "%c\n", "%3\r\n"});
+    const std::uint64_t breaks = written.size() + 1; // one of them holds two
+    const std::uint64_t kOutput = kInput + breaks;
+
+    TTempDir dir;
+    ULARGE_INTEGER free{};
+    // The input, should it not be sparse here, the output, and room for others.
+    if (!GetDiskFreeSpaceExW(PathOf(dir.Path()).c_str(), &free, nullptr, nullptr) ||
+        free.QuadPart < kInput + kOutput + 4 * kGiB)
+        GTEST_SKIP() << "less than 20 GiB free for a file of 8 GiB and its conversion";
+    const auto open = [](const std::string& path, DWORD access, DWORD disposition) {
+        return CreateFileW(PathOf(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    };
+    const HANDLE file = open(dir / "huge.po", GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD returned = 0;
+    (void)DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    bool made = true;
+    for (const TWritten& w : written) {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(w.at);
+        DWORD count = 0;
+        made = made && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+               WriteFile(file, w.bytes.data(), static_cast<DWORD>(w.bytes.size()), &count, nullptr) &&
+               count == w.bytes.size();
+    }
+    CloseHandle(file);
+    if (!made)
+        GTEST_SKIP() << "the file system holds no file of 8 GiB here";
+
+    TProgramRun run = RunCommand({"--check", "huge.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+              "huge.po: not converted (" + std::to_string(breaks) + " lines would change; the first is line 1)\n");
+    EXPECT_EQ(run.err, "");
+
+    run = RunCommand({"huge.po", "out.po"}, InFolder(dir.Path()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+
+    // Read back a part at a time against the same part of the expected bytes,
+    // made as they go: NUL bytes up to the next converted line, then it.
+    const HANDLE output = open(dir / "out.po", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    EXPECT_TRUE(GetFileSizeEx(output, &size));
+    EXPECT_EQ(static_cast<std::uint64_t>(size.QuadPart), kOutput);
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    std::vector<char> got(kPart), expected(kPart);
+    std::size_t next = 0;             // the converted line that comes next
+    std::uint64_t lineAt = 0, at = 0; // where it begins in the output; bytes read
+    const auto fill = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t offset = at + i;
+            while (next < written.size() && offset >= lineAt + written[next].converted.size()) {
+                lineAt += written[next].converted.size();
+                ++next;
+                if (next < written.size()) // the NUL bytes before it
+                    lineAt += written[next].at - written[next - 1].at - written[next - 1].bytes.size();
+            }
+            expected[i] = next < written.size() && offset >= lineAt ? written[next].converted[offset - lineAt] : '\0';
+        }
+    };
+    std::uint64_t differsAt = kOutput;
+    for (DWORD count = 0; differsAt == kOutput; at += count) {
+        if (!ReadFile(output, got.data(), kPart, &count, nullptr) || count == 0)
+            break;
+        fill(count);
+        if (std::memcmp(got.data(), expected.data(), count) != 0)
+            differsAt = at + static_cast<std::uint64_t>(
+                                 std::mismatch(got.begin(), got.begin() + count, expected.begin()).first - got.begin());
+    }
+    CloseHandle(output);
+    EXPECT_EQ(at, kOutput);
+    EXPECT_EQ(differsAt, kOutput) << "the output differs from byte " << differsAt << " on";
+
+    run = RunCommand({"--check", "out.po"}, InFolder(dir.Path()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+}
+
+// The manifest compiled into the program: the caller's rights (no
+// virtualised writes), long paths, and UTF-8 as the code page.
 TEST(CliProgram, CarriesItsManifest)
 {
     const HMODULE program = LoadLibraryExW(PathOf(kConvertProgram).c_str(), nullptr,
