@@ -96,7 +96,7 @@ struct TOtherKinds {
 // A keyword with its string, over its line and its continuation lines.
 struct TField {
     std::string keyword; // "msgid", "msgstr[1]", ...
-    std::size_t line = 0;
+    std::uint64_t line = 0;
     std::vector<TArgument> arguments;
     bool hasText = false;                // the string is not empty
     bool leavesPositional = false;       // holds a positional form the renumbering leaves
@@ -114,7 +114,7 @@ public:
     const TField* operator->() const { return &field_; }
     // Closed, its contents left to be reused.
     void reset() { open_ = false; }
-    TField& Reopen(std::string_view keyword, std::size_t line)
+    TField& Reopen(std::string_view keyword, std::uint64_t line)
     {
         field_.keyword.assign(keyword);
         field_.line = line;
@@ -241,7 +241,7 @@ std::string Listed(const std::vector<std::string>& texts, std::string_view none)
 
 std::string Numbered(const std::string& number) { return "%" + number; }
 
-TCheckFinding NotConverted(std::size_t changedLines, std::size_t firstChanged)
+TCheckFinding NotConverted(std::uint64_t changedLines, std::uint64_t firstChanged)
 {
     return {TCheckFinding::TKind::fkNotConverted, 0,
             changedLines == 1 ? "not converted (1 line would change: line " + std::to_string(firstChanged) + ")"
@@ -391,7 +391,7 @@ private:
         }
     }
 
-    void Warn(std::size_t line, std::string text)
+    void Warn(std::uint64_t line, std::string text)
     {
         pending_.push_back({TCheckFinding::TKind::fkWarning, line, std::move(text)});
     }
@@ -494,7 +494,7 @@ private:
                 others_.Add(text);
         } else {
             const std::string_view before = std::string_view(quoted_).substr(0, date.day);
-            Warn(field.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
+            Warn(field.line + static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n')),
                  field.keyword + " reads as a date or time format (%d beside " + date.conversions +
                      "): the conversion would turn its %d, the day of the month, into " + DayNumber(field, date.day));
         }
@@ -645,7 +645,7 @@ private:
 
     TPositionalForms positional_;
     const TFindingSink& sink_;
-    std::size_t lineNumber_ = 0;
+    std::uint64_t lineNumber_ = 0;
     std::string_view lastBreak_; // of the line read last
     std::int64_t counter_ = 1;
     TLineChanges changes_;
@@ -700,8 +700,8 @@ TStreamedCheck::TStreamedCheck(const TConversionOptions& options, const TFinding
     : state_(std::make_unique<TState>(options, sink, std::nullopt))
 {}
 
-TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
-                               std::size_t firstChanged)
+TStreamedCheck::TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::uint64_t changedLines,
+                               std::uint64_t firstChanged)
     : state_(std::make_unique<TState>(PassAlone(positional), sink, TChangedLines{changedLines, firstChanged}))
 {}
 

@@ -4,6 +4,7 @@
 // give another meaning.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ struct TCheckFinding {
         fkNote,         // for information only
     };
     TKind kind;
-    std::size_t line; // of a warning, from 1; 0 for the catalogue as a whole
+    std::uint64_t line; // of a warning, from 1; 0 for the catalogue as a whole
     std::string text;
 };
 
@@ -50,8 +51,8 @@ class TStreamedCheck {
 public:
     TStreamedCheck(TPositionalForms positional, const TFindingSink& sink);
     TStreamedCheck(const TConversionOptions& options, const TFindingSink& sink);
-    TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::size_t changedLines,
-                   std::size_t firstChanged);
+    TStreamedCheck(TPositionalForms positional, const TFindingSink& sink, std::uint64_t changedLines,
+                   std::uint64_t firstChanged);
     ~TStreamedCheck();
     void Feed(std::string_view piece);
     void Finish();

@@ -232,7 +232,7 @@ TChangedLines ChangedLines(std::string_view text, const TConversionOptions& opti
     const std::string_view converted = made.view();
     TChangedLines changed;
     std::size_t at = 0, convertedAt = 0;
-    for (std::size_t line = 1; at < text.size(); ++line) {
+    for (std::uint64_t line = 1; at < text.size(); ++line) {
         // Each line with its break, the result's ending in LF.
         const std::size_t end = LineEndAt(text, at).next;
         const std::size_t convertedEnd = converted.find('\n', convertedAt) + 1;

@@ -3,6 +3,7 @@
 // entries marked no-c-format kept, the format flags of the entries changed,
 // and the line breaks written.
 
+#include <cstdint>
 #include <cstddef>
 #include <string_view>
 
@@ -40,7 +41,7 @@ void ConvertStream(const TReadText& read, const TConversionOptions& options, TBy
 // How many lines converting `text` with `options` would change (their text
 // or their break), and the first of them, from 1 (0 where none would).
 struct TChangedLines {
-    std::size_t count = 0, first = 0;
+    std::uint64_t count = 0, first = 0;
 };
 TChangedLines ChangedLines(std::string_view text, const TConversionOptions& options);
 
@@ -71,7 +72,7 @@ public:
     const TChangedLines& Changed() const { return changed_; }
 
 private:
-    static void Count(TChangedLines& changed, std::size_t line, std::size_t count = 1)
+    static void Count(TChangedLines& changed, std::uint64_t line, std::uint64_t count = 1)
     {
         changed.first = changed.first == 0 ? line : changed.first;
         changed.count += count;
@@ -81,7 +82,7 @@ private:
     const TConversionOptions& options_;
     const std::string_view lineBreak_; // that every line is given
     const bool byEntry_;
-    std::size_t number_ = 0; // of the last line told
+    std::uint64_t number_ = 0; // of the last line told
     TChangedLines changed_;
     // The entry being read: the lines whose break changes; those whose break
     // or text does; those too whose c-format flags are renamed.
