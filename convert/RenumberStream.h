@@ -18,8 +18,6 @@ constexpr std::size_t kReadPart = std::size_t{4} << 20;
 // RenumberText for the text `read` gives, read `part` bytes at a time: the
 // result is made in `out` and handed to `pieces` as RenumberText hands it,
 // and all of it before the return. `pieces` is settled before the bytes of a
-// part it may still be writing from are read over, and before the return. A
-// long part is made in two halves at once, the second on a thread of its
-// own, and handed on in order.
+// part it may still be writing from are read over.
 void RenumberStream(const TReadText& read, TByteBuffer& out, std::size_t piece, TTextPieces& pieces,
                     TPositionalForms positional = TPositionalForms::pfKept, std::size_t part = kReadPart);

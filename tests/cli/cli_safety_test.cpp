@@ -556,10 +556,9 @@ TEST(CliNoThread, AnErrorOfAnotherKindIsReportedAndTheBatchGoesOn)
     TTempDir dir;
     for (const char* name : {"a.po", "b.po", "c.po"})
         WriteFile(dir / name, big);
-    // Each file starts its writer, then the thread that makes the second
-    // halves of its parts: the third thread started is b.po's writer.
+    // Each file's writer is the first thread started for it: the second is b.po's.
     const TProgramRun run = RunProgram(kProgram, {"--in-place", "a.po", "b.po", "c.po"},
-                                       Failing(dir.Path(), "pthread_create:3:throw"));
+                                       Failing(dir.Path(), "pthread_create:2:throw"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "ordinex-convert: " + (dir / "b.po") + ": refused\\nby the test.\n");
     EXPECT_TRUE(Snapshot(dir.Path()) ==

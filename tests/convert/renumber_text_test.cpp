@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,26 +301,22 @@ TEST_P(RenumberTextForm, NumbersPositionalFormsAsTheListDoes)
     }
 }
 
-// Keeps each piece taken straight from the text as a view until settled, as
-// a writer on another thread does, and only then copies its bytes to where
-// the piece goes: a piece read over too early shows in the result.
+// Keeps the pieces taken straight from the text as views until settled, as
+// a writer on another thread does: a part read over too early shows.
 struct TViewsUntilSettled final : TTextPieces {
     std::string text;
-    std::vector<std::pair<std::size_t, std::string_view>> views; // where each goes in `text`
-    void Take(std::string_view piece) override
-    {
-        views.push_back({text.size(), piece});
-        text.resize(text.size() + piece.size());
-    }
+    std::vector<std::string_view> views;
+    void Take(std::string_view piece) override { views.push_back(piece); }
     void TakeMade(TByteBuffer& made) override
     {
+        Settle();
         text.append(made.view());
         made.clear();
     }
     void Settle() override
     {
-        for (const auto& [at, view] : views)
-            text.replace(at, view.size(), view);
+        for (std::string_view view : views)
+            text.append(view);
         views.clear();
     }
 };
@@ -399,31 +393,6 @@ TEST_P(RenumberTextForm, GivesTheSameReadInParts)
                 << "numbered, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
         }
     }
-}
-
-// Parts long enough to be cut in two halves made at once, one after another,
-// the line breaks of each kind: each half, and each part, as the whole text
-// gives it.
-TEST_P(RenumberTextForm, GivesTheSameCutInHalvesPartAfterPart)
-{
-    const std::string lf = LargeCatalogue(900000) + "msgid \"%s\"\n" + std::string(300000, 'y') + "%d\n";
-    std::string crlf, cr;
-    for (char c : lf) {
-        crlf += c == '\n' ? "\r\n" : std::string(1, c);
-        cr += c == '\n' ? '\r' : c;
-    }
-    for (const std::string* text : std::initializer_list<const std::string*>{&lf, &crlf, &cr})
-        for (const auto& [part, given] : {std::pair<std::size_t, std::size_t>{70000, 70000},
-                                          {100000, 100000},
-                                          {1 << 20, 100000},
-                                          {1 << 20, 1 << 20}}) {
-            EXPECT_TRUE(Streamed(*text, part, given) == Whole(*text))
-                << "parts of " << part << " (reads of " << given << "), " << text->size() << " bytes";
-            TByteBuffer numbered;
-            RenumberText(*text, numbered, 0, nullptr, TPositionalForms::pfNumbered);
-            EXPECT_TRUE(Streamed(*text, part, given, TPositionalForms::pfNumbered) == numbered.view())
-                << "numbered, parts of " << part << " (reads of " << given << ")";
-        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RenumberTextForm, testing::Bool(),
