@@ -7,6 +7,7 @@
 #include "convert/EntryOptions.h"
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
+#include "convert/RenumberInParallel.h"
 #include "convert/RenumberText.h"
 #include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
@@ -129,10 +130,23 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
 
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options, std::size_t part)
 {
+    const TReadText read = [&input](char* data, std::size_t count) { return input.Read(data, count); };
+    if (options.LineByLine()) {
+        TByteBuffer lf; // the writer's own: it runs on one thread
+        const TWriteText write = [&](std::string_view piece) {
+            if (options.lineBreaks == TLineBreaks::lbLf) {
+                lf.clear();
+                AppendWithoutCrs(piece, lf);
+                piece = lf.view();
+            }
+            output.WriteBuffer(piece.data(), piece.size());
+        };
+        RenumberInParallel(read, write, options.positional, std::min(part, kParallelPart));
+        return;
+    }
     TByteBuffer made;
     made.reserve(kBehindCapacity);
     TWriteBehind write(output, kBehindCapacity);
-    ConvertStream([&input](char* data, std::size_t count) { return input.Read(data, count); }, options, made,
-                  kBehindPiece, write, part);
+    ConvertStream(read, options, made, kBehindPiece, write, part);
     write.Finish();
 }

@@ -1,6 +1,7 @@
 // The writer beside the conversion where no thread can be had: each piece is
 // written as it is taken, in order, whichever way it comes and whatever comes
-// last, and a failed write is raised as it is beside.
+// last, and a failed write is raised as it is beside. The parallel pass does
+// its renumbering and writing in the caller's place.
 
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/RenumberInParallel.h"
 #include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/sysutils.h"
@@ -63,6 +65,18 @@ TEST(WriteBehindWithoutAThread, RaisesAFailedWrite)
                   write.Finish();
               }),
               "Stream write error");
+}
+
+TEST(RenumberInParallelWithoutAThread, RenumbersAndWritesEveryPartInOrder)
+{
+    const TRefusedThreads refused;
+    const std::string text = LargeCatalogue(1 << 20);
+    std::size_t at = 0;
+    std::string written;
+    RenumberInParallel(
+        TextReader(text, at, 65536), [&](std::string_view piece) { written.append(piece); }, TPositionalForms::pfLeft,
+        65536, 3);
+    EXPECT_TRUE(written == LargeCatalogueConverted(1 << 20));
 }
 
 } // namespace
