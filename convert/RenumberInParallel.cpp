@@ -324,6 +324,8 @@ private:
 
 } // namespace
 
+bool CutsIntoFreshParts(std::string_view text) { return LastCut(text, 0) != 0; }
+
 void RenumberInParallel(const TReadText& read, const TWriteText& write, TPositionalForms positional, std::size_t part,
                         unsigned threads)
 {

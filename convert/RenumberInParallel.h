@@ -26,6 +26,11 @@ constexpr std::size_t kParallelPart = std::size_t{512} << 10;
 // leaves. `threads`: the threads that renumber, 0 for as many as pay here.
 // A failure of `read` or of `write` (or of the pass) is raised here once
 // every thread has stopped; nothing is written after it.
+// Whether `text` holds a place where a part could be cut to start afresh:
+// where none does, the parts wait for each other, and the pass on one thread
+// does better.
+bool CutsIntoFreshParts(std::string_view text);
+
 void RenumberInParallel(const TReadText& read, const TWriteText& write,
                         TPositionalForms positional = TPositionalForms::pfLeft, std::size_t part = kParallelPart,
                         unsigned threads = 0);
