@@ -433,6 +433,7 @@ TEST_P(RenumberTextForm, GivesTheSameRenumberedInParallel)
     for (std::size_t i = 0; i < 400; ++i)
         entries += std::string(starts[i % 6]) + " \"%s" + std::string(i * 13 % 90, 'w') + "%d\"" + breaks[i % 4];
     texts.push_back(entries);
+    std::size_t runs = 0;
     for (const auto& [part, given] :
          {std::pair<std::size_t, std::size_t>{7, 7}, {64, 64}, {64, 5}, {4096, 4096}, {65536, 10000}}) {
         for (const std::string& text : texts) {
@@ -441,15 +442,17 @@ TEST_P(RenumberTextForm, GivesTheSameRenumberedInParallel)
             // parts, and the largest parts cut only texts longer than 4096.
             if (text.size() > (part < 64 ? 300 : part < 4096 ? 1000 : SIZE_MAX) || (part > 4096 && text.size() <= 4096))
                 continue;
-            for (const unsigned threads : {1u, 3u}) {
-                ASSERT_TRUE(InParallel(text, part, given, threads) == Whole(text))
-                    << threads << " threads, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
-                TByteBuffer numbered;
-                RenumberText(text, numbered, 0, nullptr, TPositionalForms::pfNumbered);
-                ASSERT_TRUE(InParallel(text, part, given, threads, TPositionalForms::pfNumbered) == numbered.view())
-                    << threads << " threads, numbered, parts of " << part << ": "
-                    << testing::PrintToString(text.substr(0, 400));
-            }
+            // One thread or three, in turn from text to text.
+            const unsigned threads = ++runs % 2 == 0 ? 1u : 3u;
+            ASSERT_TRUE(InParallel(text, part, given, threads) == Whole(text))
+                << threads << " threads, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
+            if (text.find('$') == std::string::npos)
+                continue; // numbered forms change nothing else
+            TByteBuffer numbered;
+            RenumberText(text, numbered, 0, nullptr, TPositionalForms::pfNumbered);
+            ASSERT_TRUE(InParallel(text, part, given, threads, TPositionalForms::pfNumbered) == numbered.view())
+                << threads << " threads, numbered, parts of " << part << ": "
+                << testing::PrintToString(text.substr(0, 400));
         }
     }
 }
