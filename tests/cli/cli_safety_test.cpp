@@ -483,7 +483,7 @@ TEST(CliCallInterrupted, IsRetried)
 // batch, whichever thread is refused (the nth, or every one from the first).
 TEST(CliNoThread, ConvertsEveryFileWhole)
 {
-    constexpr std::size_t kBig = 4 << 20; // written on a thread beside, given back on another
+    constexpr std::size_t kBig = 4 << 20; // renumbered and written on threads beside
     const std::string big = LargeCatalogue(kBig), bigConverted = LargeCatalogueConverted(kBig);
     const struct {
         std::vector<std::string> args;
