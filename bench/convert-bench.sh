@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times ordinex-convert against yardsticks, run by run in pairs: on a
-# catalogue of about 58 MB built from the test catalogues and on input shapes
-# that could turn worse than linear, each into a new file, against a durable
-# copy of the same file (`cp --reflink=never IN OUT && sync OUT`: the command
-# flushes its output to disk before it reports success); --in-place over 1014
+# catalogue of about 58 MB built from the test catalogues, each into a new
+# file and over an existing one, against a durable copy of the same file
+# (`cp --reflink=never IN OUT && sync OUT`: the command flushes its output to
+# disk before it reports success); on input shapes that could turn worse than
+# linear against a durable copy of a file the size of their output (which is
+# up to four times the input's); --in-place over 1014
 # catalogues against the same run with every flush made a no-op (a library
 # preloaded into it, bench/tools/nosync.c); and, where the Windows build is
 # there, ordinex-convert.exe against a flushed Win32 copy
@@ -142,25 +144,41 @@ ours() { "$convert" "$input" "$out"; }
 # --check exits 1 when it finds something: only 2 and above is a failure.
 ours_check() { "$convert" --check "$input" >/dev/null || (($? == 1)); }
 durable_copy() { cp --reflink=never "$input" "$copy" && sync "$copy"; }
+durable_copy_of_sized() { cp --reflink=never "$work/sized.po" "$copy" && sync "$copy"; }
 plain_copy() { cp --reflink=never "$input" "$copy"; }
 ours_in_place() { "$convert" --in-place "$work"/batch/*.po; }
 ours_in_place_no_flush() { LD_PRELOAD=$work/nosync.so "$convert" --in-place "$work"/batch/*.po; }
 ours_windows() { "$wine_run" "$windows_build/wine" "$windows_convert" "Z:$input" "Z:$out"; }
 flushed_copy_windows() { "$wine_run" "$windows_build/wine" "$work/flushed_copy.exe" "Z:$input" "Z:$copy"; }
 
-# bench NAME INPUT TIME_LIMIT MEMORY_RULE [perl]
+# bench NAME INPUT TIME_LIMIT MEMORY_RULE YARDSTICK [perl]: the time judged
+# against a durable copy of the input (YARDSTICK input) or of a file the size
+# of the output (output); with perl, replacing an output is judged too.
 wanted() { [[ -z ${BENCH_ONLY:-} || $1 =~ $BENCH_ONLY ]]; }
 
 bench() {
-  local name=$1 limit=$3 memory_rule=$4 with_perl=${5:-}
+  local name=$1 limit=$3 memory_rule=$4 yardstick=$5 with_perl=${6:-}
   wanted "$name" || return 0
   input=$2
   local in_bytes out_bytes peak limit_bytes
-  pair fresh_output ours fresh_copy durable_copy
-  in_bytes=$(stat -c %s "$input"); out_bytes=$(stat -c %s "$out")
-  echo "$name: input $(mib "$in_bytes") MiB, output $(mib "$out_bytes") MiB"
-  times_of ordinex-convert "durable copy"
-  judge "time / durable copy, new output" "$limit"
+  in_bytes=$(stat -c %s "$input")
+  if [[ $yardstick = input ]]; then
+    pair fresh_output ours fresh_copy durable_copy
+    out_bytes=$(stat -c %s "$out")
+    echo "$name: input $(mib "$in_bytes") MiB, output $(mib "$out_bytes") MiB"
+    times_of ordinex-convert "durable copy"
+    judge "time / durable copy, new output" "$limit"
+  else
+    fresh_output
+    "$convert" "$input" "$out"
+    cp "$out" "$work/sized.po"
+    pair fresh_output ours fresh_copy durable_copy_of_sized
+    out_bytes=$(stat -c %s "$out")
+    echo "$name: input $(mib "$in_bytes") MiB, output $(mib "$out_bytes") MiB"
+    times_of ordinex-convert "durable copy of the output's size"
+    judge "time / durable copy of a file the output's size, new output" "$limit"
+    rm -f "$work/sized.po"
+  fi
   pair fresh_output ours fresh_copy plain_copy
   inform "time / cp"
   fresh_output
@@ -180,7 +198,7 @@ bench() {
   fi
   if [[ -n $with_perl ]]; then
     pair existing_output ours existing_copy durable_copy
-    inform "time / durable copy, replacing an output"
+    judge "time / durable copy, replacing an output" 1.15
     local start=$EPOCHREALTIME
     perl -pe "$perl_rule" "$input" >"$work/perl.po"
     printf '  perl one-liner: %.2f s' "$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { print e - s }')"
@@ -192,7 +210,7 @@ batch_row() {
   echo "--in-place over $batch_count catalogues, made afresh for each run"
   pair fresh_batch ours_in_place fresh_batch ours_in_place_no_flush
   times_of flushed "no flushes"
-  judge "time / the same without flushes" 1.3
+  judge "time / the same without flushes" 1.2
   if ! cmp -s "$work/batch/0-sq.po" "$root/tests/fixtures/expected/sq.po"; then
     echo "  OUTPUT DIFFERS from tests/fixtures/expected/sq.po"; missed=1
   fi
@@ -290,11 +308,11 @@ windows_rows() {
 }
 
 echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
-bench "catalogue" "$catalogue" 1.5 input perl
-bench "CR-only catalogue" "$work/cr-only.po" 4 both
-bench "one 20 MB line" "$work/one-line.po" 4 both
-bench "10 million empty lines" "$work/empty-lines.po" 4 both
-bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 4 both
+bench "catalogue" "$catalogue" 1.15 input input perl
+bench "CR-only catalogue" "$work/cr-only.po" 2 both output
+bench "one 20 MB line" "$work/one-line.po" 2 both output
+bench "10 million empty lines" "$work/empty-lines.po" 2 both output
+bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 2 both output
 check_row() {
   input=$catalogue
   echo "--check on the catalogue"
@@ -321,7 +339,7 @@ large_row() {
   local large=$work/large.po
   : >"$large"
   while (($(stat -c %s "$large") < 1500000000)); do cat "$catalogue" >>"$large"; done
-  bench "1.5 GB catalogue" "$large" 1.25 input
+  bench "1.5 GB catalogue" "$large" 1.25 input input
   input=$large
   echo "--check on the 1.5 GB catalogue"
   pair fresh_output ours_check fresh_output ours

@@ -15,7 +15,6 @@
 #include "platform/rtl/paths.h"
 #include "platform/rtl/rtlconsts.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/rtl/workbeside.h"
 
 namespace {
 
@@ -249,12 +248,6 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
                             const TConversionOptions& options)
 {
     TWritten written = WriteConverted(input, output, options);
-    // The commit waits for the disk: a large input that nothing needs any
-    // more is given back to the system meanwhile, on a thread of its own.
-    constexpr std::size_t kGivenBackAside = std::size_t{1} << 20;
-    TWorkBeside giveBack; // waited for whatever the commit does
-    if (written.text.size() >= kGivenBackAside)
-        giveBack = TWorkBeside([text = std::move(written.text)]() mutable { text = TByteBuffer(); });
     written.stream->Commit();
 }
 

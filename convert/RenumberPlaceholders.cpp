@@ -9,6 +9,7 @@
 #include "convert/EntryOptions.h"
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
+#include "convert/RenumberInParallel.h"
 #include "convert/RenumberText.h"
 #include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
@@ -129,7 +130,33 @@ void RenumberPlaceholders(std::string_view text, TFileStream& output, const TCon
 
 void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConversionOptions& options, std::size_t part)
 {
-    const TReadText read = [&input](char* data, std::size_t count) { return input.Read(data, count); };
+    // The first read tells whether the parts can be renumbered apart; it is
+    // given again to the pass.
+    TByteBuffer start;
+    start.resize(std::min(part, kParallelPart));
+    const std::size_t got = input.Read(start.data(), start.size());
+    std::size_t given = 0;
+    const TReadText read = [&](char* data, std::size_t count) {
+        if (given == got)
+            return input.Read(data, count);
+        count = std::min(count, got - given);
+        std::memcpy(data, start.data() + given, count);
+        given += count;
+        return count;
+    };
+    if (options.LineByLine() && CutsIntoFreshParts(start.view().substr(0, got))) {
+        TByteBuffer lf; // the writer's own: it runs on one thread
+        const TWriteText write = [&](std::string_view piece) {
+            if (options.lineBreaks == TLineBreaks::lbLf) {
+                lf.clear();
+                AppendWithoutCrs(piece, lf);
+                piece = lf.view();
+            }
+            output.WriteBuffer(piece.data(), piece.size());
+        };
+        RenumberInParallel(read, write, options.positional, std::min(part, kParallelPart));
+        return;
+    }
     TByteBuffer made;
     made.reserve(kBehindCapacity);
     if (output.WritesInPlace()) {

@@ -1,22 +1,17 @@
-#include "platform/rtl/hugepages.h"
+#include "platform/rtl/hugepages_os.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <sys/mman.h>
+
+// Large blocks are mapped in huge pages where the system allows, and grown
+// by moving the mapping: nothing is copied or touched anew.
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Whether a block of this size is mapped, and the size it is given.
-bool Mapped(std::size_t bytes) { return bytes >= kHugePage; }
-
-std::size_t BlockSize(std::size_t bytes)
-{
-    return Mapped(bytes) ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
-}
+std::size_t BlockSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 // A mapping of `bytes` (a multiple of kHugePage) that starts on a huge page.
 void* MapAligned(std::size_t bytes)
@@ -37,40 +32,26 @@ void* MapAligned(std::size_t bytes)
 
 } // namespace
 
-void* AllocateBlock(std::size_t& bytes)
+namespace HugePagesOs {
+
+bool Mapped(std::size_t bytes) { return bytes >= kHugePage; }
+
+void* Map(std::size_t& bytes)
 {
     bytes = BlockSize(bytes);
-    if (Mapped(bytes))
-        return MapAligned(bytes);
-    void* block = std::malloc(bytes > 0 ? bytes : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
+    return MapAligned(bytes);
 }
 
-void* ResizeBlock(void* block, std::size_t bytes, std::size_t& newBytes)
+void Unmap(void* block, std::size_t bytes) noexcept { munmap(block, BlockSize(bytes)); }
+
+void* Remap(void* block, std::size_t bytes, std::size_t& newBytes)
 {
     newBytes = BlockSize(newBytes);
-    if (Mapped(bytes) && Mapped(newBytes)) {
-        // The pages move with the mapping: nothing is copied or touched anew.
-        void* moved = mremap(block, bytes, newBytes, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(moved, newBytes, MADV_HUGEPAGE);
-        return moved;
-    }
-    void* grown = AllocateBlock(newBytes);
-    if (block) {
-        std::memcpy(grown, block, bytes < newBytes ? bytes : newBytes);
-        FreeBlock(block, bytes);
-    }
-    return grown;
+    void* moved = mremap(block, BlockSize(bytes), newBytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(moved, newBytes, MADV_HUGEPAGE);
+    return moved;
 }
 
-void FreeBlock(void* block, std::size_t bytes) noexcept
-{
-    if (Mapped(bytes))
-        munmap(block, BlockSize(bytes));
-    else
-        std::free(block);
-}
+} // namespace HugePagesOs

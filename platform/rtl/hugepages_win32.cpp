@@ -1,7 +1,5 @@
-#include "platform/rtl/hugepages.h"
+#include "platform/rtl/hugepages_os.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <windows.h>
 
@@ -12,13 +10,10 @@
 // the system and its pages brought in at once, half of them on a second
 // thread: a fault on each page as a read fills it costs more, and the
 // system's work for the pages is most of the cost of a large file's reading.
-// Small blocks come from the heap.
 
 namespace {
 
 constexpr std::size_t kLarge = std::size_t{2} << 20;
-
-bool Mapped(std::size_t bytes) { return bytes >= kLarge; }
 
 // Writes a zero, which the page holds already, to each page of `count` bytes.
 void Touch(volatile char* pages, std::size_t count)
@@ -28,7 +23,13 @@ void Touch(volatile char* pages, std::size_t count)
         pages[at] = 0;
 }
 
-void* Commit(std::size_t bytes)
+} // namespace
+
+namespace HugePagesOs {
+
+bool Mapped(std::size_t bytes) { return bytes >= kLarge; }
+
+void* Map(std::size_t& bytes)
 {
     void* block = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (!block)
@@ -42,38 +43,8 @@ void* Commit(std::size_t bytes)
     return block;
 }
 
-} // namespace
+void Unmap(void* block, std::size_t) noexcept { VirtualFree(block, 0, MEM_RELEASE); }
 
-void* AllocateBlock(std::size_t& bytes)
-{
-    if (Mapped(bytes))
-        return Commit(bytes);
-    void* block = std::malloc(bytes > 0 ? bytes : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
+void* Remap(void*, std::size_t, std::size_t&) { return nullptr; }
 
-void* ResizeBlock(void* block, std::size_t bytes, std::size_t& newBytes)
-{
-    if (!Mapped(bytes) && !Mapped(newBytes)) {
-        void* grown = std::realloc(block, newBytes > 0 ? newBytes : 1);
-        if (!grown)
-            throw std::bad_alloc();
-        return grown;
-    }
-    void* grown = AllocateBlock(newBytes);
-    if (block) {
-        std::memcpy(grown, block, bytes < newBytes ? bytes : newBytes);
-        FreeBlock(block, bytes);
-    }
-    return grown;
-}
-
-void FreeBlock(void* block, std::size_t bytes) noexcept
-{
-    if (Mapped(bytes))
-        VirtualFree(block, 0, MEM_RELEASE);
-    else
-        std::free(block);
-}
+} // namespace HugePagesOs

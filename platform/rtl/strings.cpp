@@ -32,7 +32,7 @@ void TStringList::SplitLines()
 {
     // The bytes stay where they are; only where each break ends is noted.
     const std::string_view text = bytes_.view();
-    const std::size_t pairs = ForEachBreakEnd(text, [this](std::size_t end) { ends_.push_back(end); });
+    const std::size_t pairs = FindBreakEnds(text, ends_);
     const std::size_t breaks = ends_.size();
     breakBytes_ = breaks + pairs;
     crlfOnly_ = pairs == breaks;

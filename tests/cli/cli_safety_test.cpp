@@ -518,7 +518,7 @@ TEST(CliCallInterrupted, IsRetried)
 // batch, whichever thread is refused (the nth, or every one from the first).
 TEST(CliNoThread, ConvertsEveryFileWhole)
 {
-    constexpr std::size_t kBig = 4 << 20; // written on a thread beside, given back on another
+    constexpr std::size_t kBig = 4 << 20; // renumbered and written on threads beside
     const std::string big = LargeCatalogue(kBig), bigConverted = LargeCatalogueConverted(kBig);
     const struct {
         std::vector<std::string> args;
@@ -556,14 +556,15 @@ TEST(CliNoThread, AnErrorOfAnotherKindIsReportedAndTheBatchGoesOn)
     TTempDir dir;
     for (const char* name : {"a.po", "b.po", "c.po"})
         WriteFile(dir / name, big);
-    // Each file's writer is the first thread started for it: the second is b.po's.
+    // The first thread started is a.po's (how many each file starts depends
+    // on the processors).
     const TProgramRun run = RunProgram(kProgram, {"--in-place", "a.po", "b.po", "c.po"},
-                                       Failing(dir.Path(), "pthread_create:2:throw"));
+                                       Failing(dir.Path(), "pthread_create:1:throw"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "ordinex-convert: " + (dir / "b.po") + ": refused\\nby the test.\n");
+    EXPECT_EQ(run.err, "ordinex-convert: " + (dir / "a.po") + ": refused\\nby the test.\n");
     EXPECT_TRUE(Snapshot(dir.Path()) ==
-                (std::map<std::string, std::string>{{"a.po", LargeCatalogueConverted(2 << 20)},
-                                                    {"b.po", big},
+                (std::map<std::string, std::string>{{"a.po", big},
+                                                    {"b.po", LargeCatalogueConverted(2 << 20)},
                                                     {"c.po", LargeCatalogueConverted(2 << 20)}}))
         << Listing(Snapshot(dir.Path()));
 }

@@ -1,7 +1,8 @@
 // The writer and the flusher beside the conversion where no thread can be
 // had: each piece is written as it is taken, in order, whichever way it comes
 // and whatever comes last, and a failed write is raised as it is beside; each
-// flush is made as it is given, its failure kept with its stream.
+// flush is made as it is given, its failure kept with its stream. The parallel
+// pass does its renumbering and writing in the caller's place.
 
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/FlushBehind.h"
+#include "convert/RenumberInParallel.h"
 #include "convert/WriteBehind.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/sysutils.h"
@@ -95,6 +97,18 @@ TEST(FlushBehindWithoutAThread, FlushesEachStreamAsItIsGiven)
     b.Commit();
     EXPECT_EQ(ReadFile(dir / "a.po"), "new a\n");
     EXPECT_EQ(ReadFile(dir / "b.po"), "new b\n");
+}
+
+TEST(RenumberInParallelWithoutAThread, RenumbersAndWritesEveryPartInOrder)
+{
+    const TRefusedThreads refused;
+    const std::string text = LargeCatalogue(1 << 20);
+    std::size_t at = 0;
+    std::string written;
+    RenumberInParallel(
+        TextReader(text, at, 65536), [&](std::string_view piece) { written.append(piece); }, TPositionalForms::pfKept,
+        65536, 3);
+    EXPECT_TRUE(written == LargeCatalogueConverted(1 << 20));
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/RenumberInParallel.h"
 #include "convert/RenumberPlaceholders.h"
 #include "convert/RenumberStream.h"
 #include "convert/RenumberText.h"
-#include "platform/rtl/strings.h"
 #include "platform/rtl/bytescan.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 #include "tests/support/test_files.h"
 
 using namespace std::literals;
@@ -336,11 +338,9 @@ std::string Streamed(std::string_view text, std::size_t part, std::size_t given,
     return pieces.text;
 }
 
-// Read in parts, every case above meets a part's end: a CR there with its LF
-// next, a '%' before its letter, a keyword cut, NUL bytes, a positional form
-// whose digits run over several parts; the result is the one the whole text
-// gives.
-TEST_P(RenumberTextForm, GivesTheSameReadInParts)
+// Texts to read in parts: every case above, the catalogues with each kind
+// of break, and positional forms whose digits run over several parts.
+std::vector<std::string> PartTexts()
 {
     std::vector<std::string> texts = BoundaryTexts();
     for (const char* name : {"sq.po", "ja.po"}) {
@@ -377,6 +377,16 @@ TEST_P(RenumberTextForm, GivesTheSameReadInParts)
     texts.push_back("\r");
     texts.push_back("%");
     texts.push_back(std::string(200000, 'y') + "%s\r\n" + std::string(70000, 'z') + "\r"); // handed straight
+    return texts;
+}
+
+// Read in parts, every case above meets a part's end: a CR there with its LF
+// next, a '%' before its letter, a keyword cut, NUL bytes, a positional form
+// whose digits run over several parts; the result is the one the whole text
+// gives.
+TEST_P(RenumberTextForm, GivesTheSameReadInParts)
+{
+    const std::vector<std::string> texts = PartTexts();
     for (const auto& [part, given] : {std::pair<std::size_t, std::size_t>{1, 1},
                                       {7, 7},
                                       {64, 64},
@@ -392,6 +402,100 @@ TEST_P(RenumberTextForm, GivesTheSameReadInParts)
             ASSERT_TRUE(Streamed(text, part, given, TPositionalForms::pfNumbered) == numbered.view())
                 << "numbered, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
         }
+    }
+}
+
+// `text` renumbered in parallel, read `part` bytes at a time, each read
+// giving at most `given` of them.
+std::string InParallel(std::string_view text, std::size_t part, std::size_t given, unsigned threads,
+                       TPositionalForms positional = TPositionalForms::pfKept)
+{
+    std::size_t at = 0;
+    std::string written;
+    RenumberInParallel(
+        TextReader(text, at, given), [&](std::string_view piece) { written.append(piece); }, positional, part, threads);
+    EXPECT_EQ(at, text.size());
+    return written;
+}
+
+// Renumbered on several threads, a part cut before a keyword line starts
+// afresh and one cut anywhere else carries on from the part before it:
+// wherever the parts end, the result is the one the whole text gives.
+TEST_P(RenumberTextForm, GivesTheSameRenumberedInParallel)
+{
+    std::vector<std::string> texts = PartTexts();
+    // Keyword lines after every kind of break, and lines that only look like
+    // them, so that parts are cut before most lines and some keywords are
+    // not yet whole at a part's end.
+    const char* const starts[] = {"msgid", "msgstr[0]", "msgi", "msgctxt", "msgstr", "m"};
+    const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string entries;
+    for (std::size_t i = 0; i < 400; ++i)
+        entries += std::string(starts[i % 6]) + " \"%s" + std::string(i * 13 % 90, 'w') + "%d\"" + breaks[i % 4];
+    texts.push_back(entries);
+    std::size_t runs = 0;
+    for (const auto& [part, given] :
+         {std::pair<std::size_t, std::size_t>{7, 7}, {64, 64}, {64, 5}, {4096, 4096}, {65536, 10000}}) {
+        for (const std::string& text : texts) {
+            // Each run starts its threads, and a part for every few bytes costs
+            // a few switches between them: the longer texts are cut in larger
+            // parts, and the largest parts cut only texts longer than 4096.
+            if (text.size() > (part < 64 ? 300 : part < 4096 ? 1000 : SIZE_MAX) || (part > 4096 && text.size() <= 4096))
+                continue;
+            // One thread or three, in turn from text to text.
+            const unsigned threads = ++runs % 2 == 0 ? 1u : 3u;
+            ASSERT_TRUE(InParallel(text, part, given, threads) == Whole(text))
+                << threads << " threads, parts of " << part << ": " << testing::PrintToString(text.substr(0, 400));
+            if (text.find('$') == std::string::npos)
+                continue; // numbered forms change nothing else
+            TByteBuffer numbered;
+            RenumberText(text, numbered, 0, nullptr, TPositionalForms::pfNumbered);
+            ASSERT_TRUE(InParallel(text, part, given, threads, TPositionalForms::pfNumbered) == numbered.view())
+                << threads << " threads, numbered, parts of " << part << ": "
+                << testing::PrintToString(text.substr(0, 400));
+        }
+    }
+}
+
+TEST(RenumberInParallel, RaisesAFailedReadOrWriteOnceEveryThreadHasStopped)
+{
+    const std::string text = LargeCatalogue(4 << 20);
+    const std::string whole = Whole(text);
+    for (const unsigned threads : {1u, 3u}) {
+        // The read fails halfway: what was written is the start of the result.
+        std::size_t at = 0;
+        const TReadText reader = TextReader(text, at, 65536);
+        std::string written;
+        EXPECT_EQ(MessageOf<EReadError>([&] {
+                      RenumberInParallel(
+                          [&](char* data, std::size_t count) {
+                              if (at >= text.size() / 2)
+                                  throw EReadError("read failed halfway");
+                              return reader(data, count);
+                          },
+                          [&](std::string_view piece) { written.append(piece); }, TPositionalForms::pfKept, 65536,
+                          threads);
+                  }),
+                  "read failed halfway");
+        EXPECT_TRUE(std::string_view(whole).starts_with(written)) << threads << " threads";
+        EXPECT_LT(written.size(), whole.size());
+
+        // The third write fails: no write follows it.
+        at = 0;
+        int writes = 0, after = 0;
+        EXPECT_EQ(MessageOf<EWriteError>([&] {
+                      RenumberInParallel(
+                          TextReader(text, at, 65536),
+                          [&](std::string_view) {
+                              after += writes >= 3;
+                              if (++writes == 3)
+                                  throw EWriteError("third write failed");
+                          },
+                          TPositionalForms::pfKept, 65536, threads);
+                  }),
+                  "third write failed");
+        EXPECT_EQ(writes, 3) << threads << " threads";
+        EXPECT_EQ(after, 0);
     }
 }
 

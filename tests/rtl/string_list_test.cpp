@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/bytescan.h"
 #include "platform/rtl/offsets.h"
 #include "platform/rtl/strings.h"
 #include "tests/support/test_files.h"
@@ -108,10 +109,17 @@ Lines SplitByteByByte(const std::string& text)
     return lines;
 }
 
+// Both forms of the block scan: the plain one, and SSE2 (where the processor has it).
+class TextToLinesAtBlockBoundaries : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ByteScan::AllowSse2(GetParam()); }
+    void TearDown() override { ByteScan::AllowSse2(true); }
+};
+
 // Every kind of break at every offset of a text of four 64-byte blocks and a part, so
 // that a break falls on each side of each block boundary and a CR LF straddles each one;
 // whatever width the scanner reads, the lines are the rule's.
-TEST(TextToLinesAtBlockBoundaries, ABreakAtEveryOffsetSplitsAsTheRuleSays)
+TEST_P(TextToLinesAtBlockBoundaries, ABreakAtEveryOffsetSplitsAsTheRuleSays)
 {
     constexpr std::size_t kLength = 4 * 64 + 23;
     for (const std::string& lineBreak : {"\n"s, "\r"s, "\r\n"s, "\n\r"s, "\r\r\n"s, "\n\n"s}) {
@@ -126,7 +134,7 @@ TEST(TextToLinesAtBlockBoundaries, ABreakAtEveryOffsetSplitsAsTheRuleSays)
     }
 }
 
-TEST(TextToLinesAtBlockBoundaries, TextsOfBreaksOnlyAndEveryOtherByte)
+TEST_P(TextToLinesAtBlockBoundaries, TextsOfBreaksOnlyAndEveryOtherByte)
 {
     // Breaks in every byte and in every second byte, for every length across three blocks.
     for (const std::string& unit : {"\n"s, "\r"s, "\r\n"s, "x\n"s, "x\r"s, "\rx"s, "x\r\n"s}) {
@@ -148,6 +156,9 @@ TEST(TextToLinesAtBlockBoundaries, TextsOfBreaksOnlyAndEveryOtherByte)
     list.LoadFromFile(dir / "dense.po");
     EXPECT_EQ(LinesOf(list), SplitByteByByte(dense));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, TextToLinesAtBlockBoundaries, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sse2" : "Plain"; });
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextToLines, testing::ValuesIn(kTextCases),
                          [](const auto& info) { return info.param.name; });
