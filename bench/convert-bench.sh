@@ -151,13 +151,13 @@ ours_in_place_no_flush() { LD_PRELOAD=$work/nosync.so "$convert" --in-place "$wo
 ours_windows() { "$wine_run" "$windows_build/wine" "$windows_convert" "Z:$input" "Z:$out"; }
 flushed_copy_windows() { "$wine_run" "$windows_build/wine" "$work/flushed_copy.exe" "Z:$input" "Z:$copy"; }
 
-# bench NAME INPUT TIME_LIMIT MEMORY_RULE YARDSTICK [perl]: the time judged
+# bench NAME INPUT TIME_LIMIT YARDSTICK [perl]: the time judged
 # against a durable copy of the input (YARDSTICK input) or of a file the size
 # of the output (output); with perl, replacing an output is judged too.
 wanted() { [[ -z ${BENCH_ONLY:-} || $1 =~ $BENCH_ONLY ]]; }
 
 bench() {
-  local name=$1 limit=$3 memory_rule=$4 yardstick=$5 with_perl=${6:-}
+  local name=$1 limit=$3 yardstick=$4 with_perl=${5:-}
   wanted "$name" || return 0
   input=$2
   local in_bytes out_bytes peak limit_bytes
@@ -183,17 +183,12 @@ bench() {
   inform "time / cp"
   fresh_output
   peak=$(peak_of "$convert" "$input" "$out")
-  if [[ $memory_rule = input ]]; then
-    limit_bytes=$(awk -v i="$in_bytes" 'BEGIN { printf "%d", 2.2 * i + 16 * 1048576 }')
-    memory_rule="2.2 x input + 16"
-  else
-    limit_bytes=$(awk -v i="$in_bytes" -v o="$out_bytes" 'BEGIN { printf "%d", 3 * (i + o) + 16 * 1048576 }')
-    memory_rule="3 x (input + output) + 16"
-  fi
+  # Read and written a few MiB at a time: the same bound whatever the size.
+  limit_bytes=$((16 * 1048576))
   if (( peak <= limit_bytes )); then
-    echo "  peak $(mib "$peak") MiB, limit ($memory_rule) $(mib "$limit_bytes") ok"
+    echo "  peak $(mib "$peak") MiB, limit 16 ok"
   else
-    echo "  peak $(mib "$peak") MiB, limit ($memory_rule) $(mib "$limit_bytes") MISSED"
+    echo "  peak $(mib "$peak") MiB, limit 16 MISSED"
     missed=1
   fi
   if [[ -n $with_perl ]]; then
@@ -308,11 +303,11 @@ windows_rows() {
 }
 
 echo "ordinex-convert benchmark: $pairs pairs each, $(nproc) processors, files in $work"
-bench "catalogue" "$catalogue" 1.15 input input perl
-bench "CR-only catalogue" "$work/cr-only.po" 2 both output
-bench "one 20 MB line" "$work/one-line.po" 2 both output
-bench "10 million empty lines" "$work/empty-lines.po" 2 both output
-bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 2 both output
+bench "catalogue" "$catalogue" 1.15 input perl
+bench "CR-only catalogue" "$work/cr-only.po" 2 output
+bench "one 20 MB line" "$work/one-line.po" 2 output
+bench "10 million empty lines" "$work/empty-lines.po" 2 output
+bench "5 million adjacent %s" "$work/adjacent-placeholders.po" 2 output
 check_row() {
   input=$catalogue
   echo "--check on the catalogue"
@@ -339,7 +334,7 @@ large_row() {
   local large=$work/large.po
   : >"$large"
   while (($(stat -c %s "$large") < 1500000000)); do cat "$catalogue" >>"$large"; done
-  bench "1.5 GB catalogue" "$large" 1.25 input input
+  bench "1.5 GB catalogue" "$large" 1.25 input
   input=$large
   echo "--check on the 1.5 GB catalogue"
   pair fresh_output ours_check fresh_output ours
