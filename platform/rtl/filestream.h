@@ -43,6 +43,10 @@
 #include "platform/rtl/filestate.h"
 #include "platform/rtl/tempfiles.h"
 
+namespace NativeFile {
+struct TOpenFile;
+} // namespace NativeFile
+
 enum class TFileMode {
     fmOpenRead, // read an existing file; other readers allowed, writers denied
     fmCreate,   // replace a file's content, or make a new one; no sharing
@@ -185,8 +189,8 @@ private:
         return stage_ == TStage::sgFlushed || stage_ == TStage::sgPutInPlace || stage_ == TStage::sgFolderFlushed;
     }
 
-    std::intptr_t handle_;    // the file named, or the standard stream
-    std::intptr_t temporary_; // the new content of wpReplace
+    NativeFile::TOpenFile* handle_;    // the file named, or the standard stream
+    NativeFile::TOpenFile* temporary_; // the new content of wpReplace
     TFileMode mode_;
     TPlan plan_;
     bool ownsHandle_ = true; // false for a standard stream
@@ -203,9 +207,9 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called
     std::uint64_t reserved_ = 0;
-    std::uint64_t readAt_ = 0; // where Read goes on, read again or in place
-    bool readAgain_ = false;   // ReadAgain has run: Read reads at readAt_
-    std::intptr_t copy_;       // wpInPlace: the copy of the old text
+    std::uint64_t readAt_ = 0;    // where Read goes on, read again or in place
+    bool readAgain_ = false;      // ReadAgain has run: Read reads at readAt_
+    NativeFile::TOpenFile* copy_; // wpInPlace: the copy of the old text
     std::string copyPath_;
     std::optional<TempFiles::THoldEnding> holdEnding_; // wpInPlace, from the copy until whole
 };
