@@ -111,14 +111,14 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     if (backup)
         old = OpenOldOutput(output.path);
     // Opened once the input is read and closed: they may be one file, which
-    // another program may have saved meanwhile (WritesOver refuses it then).
+    // another program may have saved meanwhile (ConfirmWritesOver refuses it then).
     written.stream = output.standardStream ? std::make_unique<TFileStream>(TStandardStream::ssOutput)
                                            : std::make_unique<TFileStream>(output.path, TFileMode::fmCreate);
     // Refused unless it opened the file read, as it was, before its text is
     // read again or anything is made from it. The output may turn out to be
     // the input after all: read through its handle too then.
     const bool textRead = whole && !intoItself;
-    if (written.stream->WritesOver(loaded) && !intoItself) {
+    if (written.stream->ConfirmWritesOver(loaded) && !intoItself) {
         intoItself = true;
         written.input.reset();
     }

@@ -21,7 +21,7 @@ struct TFileState {
 
 // Which regular file a stream read, as it was when opened, and the names (in
 // full) that led to it then. A stream that writes that file anew takes it
-// (WritesOver), so that it writes only that file, as it was read.
+// (ConfirmWritesOver), so that it writes only that file, as it was read.
 struct TLoadedText {
     TFileState file; // identity all zero: no file read
     std::vector<std::string> names;

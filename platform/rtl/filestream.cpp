@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/rtl/filestream_native.h"
@@ -22,7 +23,7 @@ TFileState StateOf(const N::TFacts& facts) { return {facts.identity, facts.size,
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
-    : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpRead),
+    : handle_(N::kNoHandle), temporary_(N::kNoHandle), mode_(mode), plan_(TPlan::wpNone),
       name_(ExpandFileName(fileName)), copy_(N::kNoHandle)
 {
     if (mode == TFileMode::fmOpenRead)
@@ -34,18 +35,47 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 TFileStream::TFileStream(TStandardStream stream)
     : handle_(N::StandardHandle(stream)), temporary_(N::kNoHandle),
       mode_(stream == TStandardStream::ssInput ? TFileMode::fmOpenRead : TFileMode::fmCreate),
-      plan_(stream == TStandardStream::ssInput ? TPlan::wpRead : TPlan::wpDirect), ownsHandle_(false),
+      plan_(stream == TStandardStream::ssInput ? TPlan::wpNone : TPlan::wpDirect), ownsHandle_(false),
       copy_(N::kNoHandle)
 {}
 
 TFileStream::~TFileStream()
 {
-    if (!committed_) {
-        if (started_)
-            EndInPlace(RollBack() == 0);
+    if (Started())
+        EndInPlace(RollBack() == 0);
+    if (stage_ != TStage::sgPutInPlace && stage_ != TStage::sgFolderFlushed)
         DiscardTemporary();
-    }
     CloseAll();
+}
+
+namespace {
+
+constexpr unsigned Bit(int stage) { return 1u << stage; }
+
+} // namespace
+
+void TFileStream::MoveTo(TStage next)
+{
+    enum { kOpen, kWritten, kOldTextKept, kOverwriting, kFlushed, kPutInPlace, kFolderFlushed, kBroken };
+    static_assert(static_cast<int>(TStage::sgBroken) == kBroken);
+    // Where each stage may go on to, besides sgBroken, which any may.
+    static constexpr unsigned kNext[] = {
+        Bit(kWritten) | Bit(kOldTextKept) | Bit(kOverwriting) | Bit(kFlushed) | Bit(kPutInPlace), // sgOpen
+        Bit(kFlushed) | Bit(kPutInPlace),                                                         // sgWritten
+        Bit(kOverwriting),                                                                        // sgOldTextKept
+        Bit(kPutInPlace),                                                                         // sgOverwriting
+        Bit(kPutInPlace) | Bit(kOverwriting),                                                     // sgFlushed
+        Bit(kFolderFlushed),                                                                      // sgPutInPlace
+        0,                                                                                        // sgFolderFlushed
+        0,                                                                                        // sgBroken
+    };
+    static constexpr const char* kNames[] = {"open",    "written",      "old text kept",  "overwriting",
+                                             "flushed", "put in place", "folder flushed", "broken"};
+    const int from = static_cast<int>(stage_), to = static_cast<int>(next);
+    if (next != TStage::sgBroken && (kNext[from] & Bit(to)) == 0)
+        throw std::logic_error(std::string("TFileStream: no step from ") + kNames[from] + " to " + kNames[to] + ": " +
+                               name_);
+    stage_ = next;
 }
 
 bool NamesNonRegularFile(const std::string& fileName)
@@ -191,6 +221,11 @@ std::size_t TFileStream::Read(char* data, std::size_t count)
 {
     std::size_t done = 0;
     if (plan_ == TPlan::wpInPlace) {
+        // A write that failed (on another thread) put the old text back and
+        // removed the copy: nothing is left to read, and the write's failure
+        // is the one its caller is told of.
+        if (stage_ == TStage::sgBroken)
+            return 0;
         StartInPlace(true); // the copy read is whole and flushed first
         if (copy_ == N::kNoHandle)
             return 0; // the old text is empty
@@ -214,7 +249,7 @@ void TFileStream::ReadAgain()
     readAt_ = 0;
 }
 
-bool TFileStream::WritesOver(const TLoadedText& old)
+bool TFileStream::ConfirmWritesOver(const TLoadedText& old)
 {
     if (old.file.identity == TFileIdentity{})
         return false;
@@ -230,11 +265,12 @@ bool TFileStream::WritesOver(const TLoadedText& old)
 
 void TFileStream::FailWrite(int error, bool withReason)
 {
-    broken_ = true;
+    const bool overwriting = stage_ == TStage::sgOverwriting;
+    MoveTo(TStage::sgBroken);
     std::string message = SWriteError;
     if (error != 0 && (withReason || N::kWriteErrorsGiveReason))
         message += ". " + SysErrorMessage(error);
-    if (started_ && !committed_) {
+    if (overwriting) {
         const bool restored = RollBack() == 0;
         if (!restored && !copyPath_.empty())
             message = Format(SOldTextKept, {message, ExpandFileName(copyPath_)});
@@ -247,7 +283,7 @@ void TFileStream::FailNameTaken(bool existed)
 {
     const std::string message = Format(existed ? SReplacedMeanwhile : SMadeMeanwhile, {name_});
     DiscardTemporary();
-    broken_ = true;
+    MoveTo(TStage::sgBroken);
     throw EStreamError(message);
 }
 
@@ -257,7 +293,7 @@ void TFileStream::FailMovedAside()
 {
     const std::string message = Format(SReplacedMovedAside, {name_, ExpandFileName(temporaryPath_)});
     temporaryPath_.clear();
-    committed_ = broken_ = true;
+    MoveTo(TStage::sgBroken);
     throw EStreamError(message);
 }
 
@@ -265,7 +301,13 @@ void TFileStream::Reserve(std::uint64_t size)
 {
     if (size == 0 || plan_ == TPlan::wpDirect)
         return;
+    if (stage_ == TStage::sgBroken)
+        FailWrite(0);
+    if (Flushed())
+        MoveTo(TStage::sgWritten); // refused: the content is done
     StartInPlace();
+    if (plan_ == TPlan::wpReplace && stage_ != TStage::sgWritten)
+        MoveTo(TStage::sgWritten);
     const N::THandle handle = plan_ == TPlan::wpReplace ? temporary_ : handle_;
     reserved_ = size; // a failed reservation may still have grown the file
     if (const int error = N::Reserve(handle, size))
@@ -274,8 +316,12 @@ void TFileStream::Reserve(std::uint64_t size)
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
-    if (broken_)
+    if (stage_ == TStage::sgBroken)
         FailWrite(0);
+    if (Flushed())
+        MoveTo(TStage::sgWritten); // refused: the content is done
+    if (plan_ != TPlan::wpInPlace && stage_ != TStage::sgWritten)
+        MoveTo(TStage::sgWritten);
     if (plan_ == TPlan::wpDirect) {
         if (const int error = N::Write(handle_, {data, count}))
             FailWrite(error);
@@ -313,9 +359,9 @@ void TFileStream::Commit()
 
 void TFileStream::FlushContent()
 {
-    if (broken_)
+    if (stage_ == TStage::sgBroken)
         FailWrite(0);
-    if (flushed_)
+    if (Flushed())
         return;
     switch (plan_) {
     case TPlan::wpReplace: {
@@ -329,27 +375,27 @@ void TFileStream::FlushContent()
             error = N::Close(std::exchange(temporary_, N::kNoHandle));
         if (error != 0)
             FailWrite(error); // the destructor removes the new file
+        MoveTo(TStage::sgFlushed);
         break;
     }
     case TPlan::wpInPlace:
         CommitInPlace();
         break;
     case TPlan::wpDirect:
-    case TPlan::wpRead:
-        committed_ = true;
+    case TPlan::wpNone:
         // Some file systems report a failed write only when the file is closed.
         if (ownsHandle_)
             if (const int error = N::Close(std::exchange(handle_, N::kNoHandle)))
                 FailWrite(error);
+        MoveTo(TStage::sgPutInPlace);
         break;
     }
-    flushed_ = true;
 }
 
 void TFileStream::PutInPlace()
 {
     FlushContent();
-    if (plan_ != TPlan::wpReplace || committed_)
+    if (plan_ != TPlan::wpReplace || stage_ != TStage::sgFlushed)
         return;
     bool oldLeft = false;
     const int error = N::Replace(temporaryPath_, targetPath_, handle_, State(), oldLeft);
@@ -363,7 +409,7 @@ void TFileStream::PutInPlace()
     }
     if (error != 0)
         FailWrite(error, true); // no other way remains: the reason is the user's to see
-    committed_ = true;
+    MoveTo(TStage::sgPutInPlace);
     if (oldLeft)
         RemoveOldFile();
     temporaryPath_.clear();
@@ -380,13 +426,14 @@ void TFileStream::RemoveOldFile()
     // The new name is made durable all the same (a failure there is the
     // one told: the new text may not outlast a crash).
     FlushFolder();
-    broken_ = true;
+    MoveTo(TStage::sgBroken);
     throw EWriteError(message);
 }
 
 void TFileStream::SendToDisk()
 {
-    if (plan_ != TPlan::wpReplace || broken_ || flushed_ || written_ == flushStarted_)
+    if (plan_ != TPlan::wpReplace || (stage_ != TStage::sgOpen && stage_ != TStage::sgWritten) ||
+        written_ == flushStarted_)
         return;
     N::StartFlush(temporary_, flushStarted_, written_ - flushStarted_);
     flushStarted_ = written_;
@@ -405,9 +452,11 @@ std::string TFileStream::FlushedFolder() const
 void TFileStream::FlushFolder()
 {
     PutInPlace();
-    if (plan_ != TPlan::wpReplace || folderFlushed_)
+    if (stage_ == TStage::sgFolderFlushed)
         return;
-    folderFlushed_ = true;
+    MoveTo(TStage::sgFolderFlushed);
+    if (plan_ != TPlan::wpReplace)
+        return;
     // The content is under its name; only its durability is still in doubt.
     if (const int error = N::FlushFolder(targetPath_))
         FailWrite(error, true);
@@ -423,7 +472,7 @@ void TFileStream::CommitInPlace()
         error = N::RestorePermissions(handle_, permissions_);
     if (error != 0)
         FailWrite(error); // rolls back
-    committed_ = true;
+    MoveTo(TStage::sgPutInPlace);
     EndInPlace(true);
     // The new text is whole and on the disk: what the close says changes nothing.
     (void)N::Close(std::exchange(handle_, N::kNoHandle));
@@ -490,14 +539,16 @@ void TFileStream::StartInPlace(bool reading)
 {
     if (plan_ != TPlan::wpInPlace)
         return;
-    if (started_) {
-        if (!reading && readBeforeWriting_)
+    if (Started()) {
+        if (!reading && stage_ == TStage::sgOldTextKept)
             CheckBeforeFirstWrite();
         return;
     }
+    if (stage_ == TStage::sgBroken && !reading)
+        FailWrite(0);
     CheckStillTheFile();
     if (!permissionsKept_) {
-        broken_ = true;
+        MoveTo(TStage::sgBroken);
         throw EWriteError(SPermissionsNotKept);
     }
     if (previousSize_ > 0)
@@ -506,22 +557,21 @@ void TFileStream::StartInPlace(bool reading)
     // From here on the copy stays, should the process end unforeseen.
     if (!copyPath_.empty())
         TempFiles::Drop(copyPath_);
-    started_ = true;
-    readBeforeWriting_ = reading;
+    MoveTo(reading ? TStage::sgOldTextKept : TStage::sgOverwriting);
 }
 
 // Started by reading the copy, which may take long: the file must still be
 // as it was opened before its first byte changes. Nothing is put back if not.
 void TFileStream::CheckBeforeFirstWrite()
 {
-    readBeforeWriting_ = started_ = false;
     try {
-        CheckStillTheFile();
+        CheckStillTheFile(); // a failure here has nothing to put back
     } catch (...) {
+        MoveTo(TStage::sgBroken);
         EndInPlace(true);
         throw;
     }
-    started_ = true;
+    MoveTo(TStage::sgOverwriting);
 }
 
 // Before the first byte changes: the name still leads to the file opened,
@@ -563,7 +613,7 @@ void TFileStream::KeepOldText(bool reading)
         EndInPlace(true); // nothing was touched
         // Told as any failed read of the text the caller reads is.
         if (readFailed && reading) {
-            broken_ = true;
+            MoveTo(TStage::sgBroken);
             throw EReadError(SReadError);
         }
         FailWrite(error);
@@ -598,6 +648,5 @@ void TFileStream::EndInPlace(bool whole) noexcept
             TempFiles::Drop(copyPath_);
         }
     }
-    started_ = false;
     holdEnding_.reset();
 }

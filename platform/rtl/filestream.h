@@ -1,6 +1,36 @@
 #pragma once
 // Files opened with the platform's sharing rules: a file in use elsewhere
 // makes the open fail at once with a sharing violation.
+//
+// A stream's life is one TStage, moved on only by the steps below; a step
+// from any other stage is a fault of the caller's code (std::logic_error).
+//
+//   sgOpen          opened: for reading, or to write, nothing written yet
+//   sgWritten       wpDirect, wpReplace: Reserve or WriteBuffer has run
+//   sgOldTextKept   wpInPlace: the old text is copied, flushed and named, the
+//                   ending held; the file itself is still untouched (Read
+//                   made the copy: the file is checked again before a write)
+//   sgOverwriting   wpInPlace: the file may differ from its old text
+//   sgFlushed       wpReplace: FlushContent made the new file whole and
+//                   durable beside the old one
+//   sgPutInPlace    the name holds the new content (in place: flushed too);
+//                   nothing is left to undo
+//   sgFolderFlushed FlushFolder has run (or begun, for a failure to name)
+//   sgBroken        a step failed: no write or Commit may follow
+//
+//   sgOpen        -> sgWritten, sgOldTextKept, sgOverwriting, sgFlushed,
+//                    sgPutInPlace, sgBroken
+//   sgWritten     -> sgFlushed, sgPutInPlace, sgBroken
+//   sgOldTextKept -> sgOverwriting, sgBroken
+//   sgOverwriting -> sgPutInPlace, sgBroken
+//   sgFlushed     -> sgPutInPlace, sgOverwriting (the rename is refused),
+//                    sgBroken
+//   sgPutInPlace  -> sgFolderFlushed, sgBroken
+//   sgFolderFlushed -> sgBroken
+//
+// The destructor puts the old text back from sgOldTextKept and
+// sgOverwriting, and removes a new file beside the old one that never got
+// its name.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +42,10 @@
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/filestate.h"
 #include "platform/rtl/tempfiles.h"
+
+namespace NativeFile {
+struct TOpenFile;
+} // namespace NativeFile
 
 enum class TFileMode {
     fmOpenRead, // read an existing file; other readers allowed, writers denied
@@ -108,14 +142,24 @@ public:
     // stream's name led to that file (or it opened that file), what it opened
     // must be that file as it was read: else the other program's file is left
     // and EStreamError says so. Whether it writes over that file.
-    bool WritesOver(const TLoadedText& old);
+    bool ConfirmWritesOver(const TLoadedText& old);
 
 private:
     enum class TPlan {
-        wpRead,    // fmOpenRead
+        wpNone,    // fmOpenRead: nothing is written
         wpDirect,  // not a regular file, or a standard stream: write as it comes
         wpReplace, // write beside the output and rename over it
         wpInPlace, // overwrite the output itself
+    };
+    enum class TStage {
+        sgOpen,
+        sgWritten,
+        sgOldTextKept,
+        sgOverwriting,
+        sgFlushed,
+        sgPutInPlace,
+        sgFolderFlushed,
+        sgBroken,
     };
 
     void OpenForReading(const std::string& fileName);
@@ -138,18 +182,19 @@ private:
     int RollBack() noexcept;
     void EndInPlace(bool whole) noexcept;
     void CloseAll() noexcept;
+    void MoveTo(TStage next);
+    bool Started() const { return stage_ == TStage::sgOldTextKept || stage_ == TStage::sgOverwriting; }
+    bool Flushed() const
+    {
+        return stage_ == TStage::sgFlushed || stage_ == TStage::sgPutInPlace || stage_ == TStage::sgFolderFlushed;
+    }
 
-    std::intptr_t handle_;    // the file named, or the standard stream
-    std::intptr_t temporary_; // the new content of wpReplace
+    NativeFile::TOpenFile* handle_;    // the file named, or the standard stream
+    NativeFile::TOpenFile* temporary_; // the new content of wpReplace
     TFileMode mode_;
     TPlan plan_;
     bool ownsHandle_ = true; // false for a standard stream
-    bool committed_ = false;
-    bool flushed_ = false; // FlushContent has run
-    bool folderFlushed_ = false;
-    bool broken_ = false;            // a write failed: Commit must not follow
-    bool started_ = false;           // wpInPlace: the file may differ from its old text
-    bool readBeforeWriting_ = false; // started by Read: checked again before a write
+    TStage stage_ = TStage::sgOpen;
     TFileIdentity identity_;
     std::uint64_t changed_ = 0;      // the change time of the file opened
     std::uint32_t permissions_ = 0;  // its mode bits, to be given back after writing
@@ -162,9 +207,9 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called
     std::uint64_t reserved_ = 0;
-    std::uint64_t readAt_ = 0; // where Read goes on, read again or in place
-    bool readAgain_ = false;   // ReadAgain has run: Read reads at readAt_
-    std::intptr_t copy_;       // wpInPlace: the copy of the old text
+    std::uint64_t readAt_ = 0;    // where Read goes on, read again or in place
+    bool readAgain_ = false;      // ReadAgain has run: Read reads at readAt_
+    NativeFile::TOpenFile* copy_; // wpInPlace: the copy of the old text
     std::string copyPath_;
     std::optional<TempFiles::THoldEnding> holdEnding_; // wpInPlace, from the copy until whole
 };

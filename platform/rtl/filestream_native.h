@@ -14,8 +14,12 @@
 
 namespace NativeFile {
 
-using THandle = std::intptr_t;
-inline constexpr THandle kNoHandle = -1;
+// An open file as the system holds it (a descriptor, a HANDLE), defined by
+// each half; TFileStream only carries it from one call to the next. Close
+// frees it, except a standard stream's, which is never closed.
+struct TOpenFile;
+using THandle = TOpenFile*;
+inline constexpr THandle kNoHandle = nullptr;
 
 struct TFacts {
     bool regular = false;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -22,9 +23,23 @@
 
 namespace NativeFile {
 
+struct TOpenFile {
+    int fd;
+};
+
 namespace {
 
-int Fd(THandle handle) { return static_cast<int>(handle); }
+int Fd(THandle handle) { return handle->fd; }
+
+// `fd` as a handle; where that cannot be had, it is closed again.
+int Hold(int fd, THandle& handle)
+{
+    handle = new (std::nothrow) TOpenFile{fd};
+    if (handle != nullptr)
+        return 0;
+    close(fd);
+    return ENOMEM;
+}
 
 TFileIdentity IdentityOf(const struct stat& status)
 {
@@ -205,8 +220,7 @@ int CreateHidden(const std::string& beside, mode_t mode, Tail&& tail, THandle& h
             if (fd < 0)
                 return errno;
             TempFiles::Add(candidate);
-            handle = fd;
-            return 0;
+            return Hold(fd, handle);
         },
         path);
 }
@@ -243,7 +257,8 @@ const int kOutOfMemory = ENOMEM, kShortFile = EIO;
 
 THandle StandardHandle(TStandardStream stream)
 {
-    return stream == TStandardStream::ssInput ? STDIN_FILENO : STDOUT_FILENO;
+    static TOpenFile input{STDIN_FILENO}, output{STDOUT_FILENO};
+    return stream == TStandardStream::ssInput ? &input : &output;
 }
 
 int OpenForReading(const std::string& fileName, THandle& handle)
@@ -257,8 +272,7 @@ int OpenForReading(const std::string& fileName, THandle& handle)
         close(fd);
         return EISDIR;
     }
-    handle = fd;
-    return 0;
+    return Hold(fd, handle);
 }
 
 int OpenForWriting(const std::string& fileName, THandle& handle, std::string& path)
@@ -291,9 +305,8 @@ int OpenForWriting(const std::string& fileName, THandle& handle, std::string& pa
                     close(both);
                 }
             }
-            handle = fd;
             path = OwnName(path, IdentityOf(status));
-            return 0;
+            return Hold(fd, handle);
         }
         if (errno != ENOENT)
             return errno;
@@ -566,6 +579,11 @@ void StartFlush(THandle handle, std::uint64_t offset, std::uint64_t size)
 
 int Flush(THandle handle) { return fsync(Fd(handle)) == 0 ? 0 : errno; }
 
-int Close(THandle handle) { return close(Fd(handle)) == 0 ? 0 : errno; }
+int Close(THandle handle)
+{
+    const int fd = Fd(handle);
+    delete handle;
+    return close(fd) == 0 ? 0 : errno;
+}
 
 } // namespace NativeFile

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <windows.h>
@@ -21,10 +22,13 @@
 
 namespace NativeFile {
 
+struct TOpenFile {
+    HANDLE handle;
+};
+
 namespace {
 
-HANDLE Native(THandle handle) { return reinterpret_cast<HANDLE>(handle); }
-THandle Ours(HANDLE handle) { return reinterpret_cast<THandle>(handle); }
+HANDLE Native(THandle handle) { return handle->handle; }
 int LastError() { return static_cast<int>(GetLastError()); }
 
 // What a single call moves at most: the calls count in DWORDs.
@@ -36,8 +40,11 @@ int Open(const std::string& fileName, DWORD access, DWORD share, DWORD dispositi
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
-    handle = Ours(file);
-    return 0;
+    handle = new (std::nothrow) TOpenFile{file};
+    if (handle != nullptr)
+        return 0;
+    CloseHandle(file);
+    return ERROR_NOT_ENOUGH_MEMORY;
 }
 
 int MoveTo(THandle handle, std::uint64_t offset)
@@ -271,7 +278,10 @@ const int kOutOfMemory = ERROR_NOT_ENOUGH_MEMORY, kShortFile = ERROR_HANDLE_EOF;
 THandle StandardHandle(TStandardStream stream)
 {
     const HANDLE handle = GetStdHandle(stream == TStandardStream::ssInput ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
-    return handle == nullptr ? kNoHandle : Ours(handle);
+    static TOpenFile input, output;
+    TOpenFile& held = stream == TStandardStream::ssInput ? input : output;
+    held.handle = handle;
+    return handle == nullptr ? kNoHandle : &held;
 }
 
 int OpenForReading(const std::string& fileName, THandle& handle)
@@ -318,7 +328,8 @@ int DescribeName(const std::string& fileName, TFacts& facts)
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
-    const int error = Describe(Ours(file), facts);
+    TOpenFile named{file};
+    const int error = Describe(&named, facts);
     CloseHandle(file);
     return error;
 }
@@ -405,7 +416,7 @@ int Replace(const std::string& from, const std::string& to, THandle& target, con
     // The old file is held without sharing, which would refuse the rename;
     // the check of the name comes once it is let go.
     if (target != kNoHandle)
-        CloseHandle(Native(std::exchange(target, kNoHandle)));
+        (void)Close(std::exchange(target, kNoHandle));
     TFileState now;
     if (StateOfName(destination, now)) {
         if (now != expected)
@@ -504,6 +515,11 @@ void StartFlush(THandle, std::uint64_t, std::uint64_t) {}
 
 int Flush(THandle handle) { return FlushFileBuffers(Native(handle)) ? 0 : LastError(); }
 
-int Close(THandle handle) { return CloseHandle(Native(handle)) ? 0 : LastError(); }
+int Close(THandle handle)
+{
+    const HANDLE file = Native(handle);
+    delete handle;
+    return CloseHandle(file) ? 0 : LastError();
+}
 
 } // namespace NativeFile

@@ -70,7 +70,7 @@ void TStringList::LoadFromStream(TFileStream& stream)
 void TStringList::SaveToFile(const std::string& fileName) const
 {
     TFileStream stream(fileName, TFileMode::fmCreate);
-    stream.WritesOver(loadedText_);
+    stream.ConfirmWritesOver(loadedText_);
     SaveToStream(stream);
 }
 

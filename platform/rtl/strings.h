@@ -58,7 +58,7 @@ public:
     // Saves with TFileStream's fmCreate and the lines-to-text rule; the old
     // content survives a failed write. A file loaded and changed only by
     // ReplaceAll is saved only over that file as it was loaded
-    // (TFileStream::WritesOver).
+    // (TFileStream::ConfirmWritesOver).
     void SaveToFile(const std::string& fileName) const;
     void SaveToStream(TFileStream& stream) const;
 

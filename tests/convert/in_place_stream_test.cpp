@@ -91,7 +91,7 @@ TEST_P(InPlaceStream, WritesWhatTheWholeConversionMakes)
                 {
                     TFileStream writing(path, TFileMode::fmCreate);
                     ASSERT_EQ(writing.WritesInPlace(), way != TWay::wOntoItself) << where;
-                    ASSERT_EQ(writing.WritesOver(loaded), way != TWay::wIntoALinkedFile) << where;
+                    ASSERT_EQ(writing.ConfirmWritesOver(loaded), way != TWay::wIntoALinkedFile) << where;
                     if (way == TWay::wIntoALinkedFile) {
                         TFileStream reading(input, TFileMode::fmOpenRead);
                         RenumberPlaceholders(reading, writing, options, part);
@@ -138,7 +138,7 @@ TEST(InPlaceStreamRollBack, PutsBackTheOldTextFromTheCopy)
     {
         TFileStream writing(path, TFileMode::fmCreate);
         ASSERT_TRUE(writing.WritesInPlace());
-        ASSERT_TRUE(writing.WritesOver(loaded));
+        ASSERT_TRUE(writing.ConfirmWritesOver(loaded));
         std::string part(100, '\0');
         ASSERT_EQ(writing.Read(part.data(), 60), 60u);
         ASSERT_EQ(writing.Read(part.data() + 60, 40), 40u);

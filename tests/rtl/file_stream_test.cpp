@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -88,7 +89,7 @@ TEST_P(FileStreamWritesOver, OnlyTheFileAsItWasRead)
     std::string message;
     try {
         TFileStream writing(dir / c.output, TFileMode::fmCreate);
-        EXPECT_EQ(writing.WritesOver(loaded), c.output != "other.po");
+        EXPECT_EQ(writing.ConfirmWritesOver(loaded), c.output != "other.po");
         writing.WriteBuffer("new\n", 4);
         writing.Commit();
     } catch (const EStreamError& e) {
@@ -102,6 +103,47 @@ TEST_P(FileStreamWritesOver, OnlyTheFileAsItWasRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileStreamWritesOver, testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+// A write after the new content has its name is the caller's mistake, told
+// at once: the file keeps what Commit gave it, and nothing is left beside it.
+struct LateCase {
+    const char* name;
+    std::string output; // cat.po beside, second.po (a second name of it) in place
+    std::function<void(TFileStream&)> late;
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+const LateCase kLateCases[] = {
+    {"WriteBeside", "cat.po", [](TFileStream& s) { s.WriteBuffer("more", 4); }},
+    {"ReserveBeside", "cat.po", [](TFileStream& s) { s.Reserve(64); }},
+    {"WriteNewFile", "new.po", [](TFileStream& s) { s.WriteBuffer("more", 4); }},
+    {"WriteInPlace", "second.po", [](TFileStream& s) { s.WriteBuffer("more", 4); }},
+};
+
+class FileStreamAfterCommit : public testing::TestWithParam<LateCase> {};
+
+TEST_P(FileStreamAfterCommit, AWriteIsRefusedAndTheNewTextStays)
+{
+    const LateCase& c = GetParam();
+    TTempDir dir;
+    WriteFile(dir / "cat.po", kOld);
+    if (c.output == "second.po") // a second name: written in place
+        fs::create_hard_link(PathOf(dir / "cat.po"), PathOf(dir / "second.po"));
+    TFileStream writing(dir / c.output, TFileMode::fmCreate);
+    writing.WriteBuffer("new\n", 4);
+    writing.Commit();
+    EXPECT_THROW(c.late(writing), std::logic_error);
+    EXPECT_NO_THROW(writing.Commit()); // done already: nothing more to do
+    TNames after = {{"cat.po", "new\n"}};
+    if (c.output == "second.po")
+        after["second.po"] = "new\n";
+    if (c.output == "new.po")
+        after = {{"cat.po", kOld}, {"new.po", "new\n"}};
+    EXPECT_EQ(Snapshot(dir.Path()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileStreamAfterCommit, testing::ValuesIn(kLateCases),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
