@@ -41,8 +41,12 @@ TFileStream::TFileStream(TStandardStream stream)
 
 TFileStream::~TFileStream()
 {
-    if (Started())
+    // Only a file that was written to needs its old text back: put back over
+    // an untouched one, it would undo what another program saved meanwhile.
+    if (stage_ == TStage::sgOverwriting)
         EndInPlace(RollBack() == 0);
+    else if (stage_ == TStage::sgOldTextKept)
+        EndInPlace(true);
     if (stage_ != TStage::sgPutInPlace && stage_ != TStage::sgFolderFlushed)
         DiscardTemporary();
     CloseAll();

@@ -28,9 +28,9 @@
 //   sgPutInPlace  -> sgFolderFlushed, sgBroken
 //   sgFolderFlushed -> sgBroken
 //
-// The destructor puts the old text back from sgOldTextKept and
-// sgOverwriting, and removes a new file beside the old one that never got
-// its name.
+// The destructor puts the old text back from sgOverwriting, removes the
+// copy from sgOldTextKept (the file was never written), and removes a new
+// file beside the old one that never got its name.
 
 #include <cstddef>
 #include <cstdint>
