@@ -1,8 +1,8 @@
 #pragma once
 // The program's units with start-up or shut-down steps, in dependency order.
 
-#include "platform/rtl/modules.h"
-
 #include <span>
+
+#include "platform/rtl/modules.h"
 
 std::span<const TModuleSteps> OrdinexModules();

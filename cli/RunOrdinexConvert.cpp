@@ -1,6 +1,8 @@
 // ordinex-convert: the catalogue conversion of the window program, for
 // scripts and build systems.
 
+#include "cli/RunOrdinexConvert.h"
+
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -9,7 +11,6 @@
 #include "cli/CatalogueFiles.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
-#include "cli/RunOrdinexConvert.h"
 #include "cli/version.h"
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/console.h"

@@ -12,8 +12,8 @@
 #include "convert/CatalogueRule.h"
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
-#include "convert/Placeholders.h"
 #include "convert/LineSplitter.h"
+#include "convert/Placeholders.h"
 #include "platform/rtl/piecereader.h"
 
 namespace {

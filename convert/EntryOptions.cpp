@@ -1,11 +1,11 @@
 #include "convert/EntryOptions.h"
 
-#include "convert/RenumberText.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "convert/RenumberText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // entries marked no-c-format kept, the format flags of the entries changed,
 // and the line breaks written.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "convert/ConversionOptions.h"

@@ -2,11 +2,11 @@
 // QMXFilenameEdit_U: a file name field, a one-line edit with a small square browse
 // button at its right end that opens the open or the save dialog.
 
-#include "lib/QMXFrames.h"
-#include "platform/rtl/modules.h"
-
 #include <string>
 #include <string_view>
+
+#include "lib/QMXFrames.h"
+#include "platform/rtl/modules.h"
 
 class TButton;
 class TEdit;

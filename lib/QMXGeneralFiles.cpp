@@ -1,16 +1,15 @@
 // QMXGeneral: the working folder around file dialogs, preparing a file dialog
 // from a path, and enabling a control together with the labels that name it.
-#include "lib/QMXGeneral.h"
+#include <cstring>
+#include <string_view>
 
+#include "lib/QMXGeneral.h"
 #include "platform/rtl/folders.h"
 #include "platform/rtl/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/stdctrls.h"
-
-#include <cstring>
-#include <string_view>
 
 namespace {
 

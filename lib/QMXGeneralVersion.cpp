@@ -1,6 +1,5 @@
 // QMXGeneral: classification of the running Windows version.
 #include "lib/QMXGeneral.h"
-
 #include "platform/rtl/version.h"
 
 const std::array<std::string, 8> QMXWindowsVersionNames = {

@@ -3,11 +3,11 @@
 // translated, and the classes and properties whose texts never are. This
 // program translates nothing: the texts stay as the templates give them.
 
-#include "platform/rtl/modules.h"
-#include "platform/ui/classes.h"
-
 #include <functional>
 #include <string>
+
+#include "platform/rtl/modules.h"
+#include "platform/ui/classes.h"
 
 // Called for each new window; leaves every text unchanged.
 void QMXTranslateForm(TComponent* component);

@@ -1,8 +1,7 @@
 #include "platform/rtl/console.h"
 
-#include <algorithm>
-
 #include <windows.h>
+#include <algorithm>
 
 #include "platform/rtl/wide_win32.h"
 

@@ -1,14 +1,14 @@
 #include "platform/rtl/dynlibs.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
 #include <filesystem>
 #include <vector>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

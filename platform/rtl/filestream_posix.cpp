@@ -1,15 +1,14 @@
-#include "platform/rtl/filestream_native.h"
-
-#include <acl/libacl.h>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
-#include <attr/libattr.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -18,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/rtl/filestream_native.h"
 #include "platform/rtl/syserror.h"
 #include "platform/rtl/tempfiles.h"
 

@@ -6,16 +6,14 @@
 // through: the name holds the old file or the new one at every moment, which
 // ReplaceFileW does not promise (Wine's moves the old file away first). Where
 // the security cannot be given exactly, the file is overwritten in place.
-#include "platform/rtl/filestream_native.h"
-
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <utility>
 
-#include <windows.h>
-
+#include "platform/rtl/filestream_native.h"
 #include "platform/rtl/paths.h"
 #include "platform/rtl/tempfiles.h"
 #include "platform/rtl/wide_win32.h"

@@ -1,8 +1,9 @@
-#include "platform/rtl/hugepages_os.h"
-
 #include <cstdint>
 #include <new>
+
 #include <sys/mman.h>
+
+#include "platform/rtl/hugepages_os.h"
 
 // Large blocks are mapped in huge pages where the system allows, and grown
 // by moving the mapping: nothing is copied or touched anew.

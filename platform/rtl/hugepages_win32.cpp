@@ -1,8 +1,7 @@
-#include "platform/rtl/hugepages_os.h"
-
-#include <new>
 #include <windows.h>
+#include <new>
 
+#include "platform/rtl/hugepages_os.h"
 #include "platform/rtl/workbeside.h"
 
 // Large pages need a privilege that ordinary users lack, and a 32-bit process

@@ -1,9 +1,10 @@
 #include "platform/rtl/paths.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 

@@ -4,12 +4,11 @@
 // they go as soon as their handles close.
 #include "platform/rtl/tempfiles.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
-
-#include <windows.h>
 
 #include "platform/rtl/wide_win32.h"
 

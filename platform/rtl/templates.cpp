@@ -1,12 +1,12 @@
 #include "platform/rtl/templates.h"
 
-#include "platform/rtl/unicode.h"
-
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/rtl/unicode.h"
 
 ETemplateError::ETemplateError(const std::string& fileName, int line, const std::string& what)
     : Exception(fileName + "(" + std::to_string(line) + "): " + what), fileName(fileName), line(line)

@@ -2,10 +2,10 @@
 // Component templates: the text form of a window's or frame's properties and
 // its nested child components, parsed into a tree that the desktop layer applies.
 
-#include "platform/rtl/sysutils.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/rtl/sysutils.h"
 
 struct TTemplateValue {
     enum Kind { String, Integer, Identifier, Set };

@@ -1,9 +1,8 @@
 #include "platform/rtl/unicode.h"
 
+#include <windows.h>
 #include <climits>
 #include <new>
-
-#include <windows.h>
 
 // The calls replace what is not valid by U+FFFD (no MB_ERR_INVALID_CHARS, and
 // WC_ERR_INVALID_CHARS only where a text must be valid). They count in ints:

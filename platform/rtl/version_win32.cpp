@@ -1,6 +1,6 @@
-#include "platform/rtl/version_os.h"
-
 #include <windows.h>
+
+#include "platform/rtl/version_os.h"
 
 // GetVersionExW reports what the program's manifest declares it supports: a
 // program that declares nothing newer sees Windows 8 (6.2) on later systems.

@@ -1,9 +1,9 @@
 #pragma once
 // Actions: a command with a caption and a category, run through OnExecute.
 
-#include "platform/ui/classes.h"
-
 #include <string>
+
+#include "platform/ui/classes.h"
 
 class TAction : public TComponent {
 public:

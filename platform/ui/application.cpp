@@ -1,12 +1,11 @@
 #include "platform/ui/application.h"
 
+#include <new>
+
+#include "platform/rtl/rtlconsts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/ws/wsforms.h"
-
-#include "platform/rtl/rtlconsts.h"
-
-#include <new>
 
 // Made before main and never freed: handlers may report errors until the very end.
 TApplication* Application = new TApplication(nullptr);

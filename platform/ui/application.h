@@ -1,11 +1,11 @@
 #pragma once
 // The application object: its forms, its event loop and its default error reporting.
 
-#include "platform/ui/classes.h"
-#include "platform/ui/forms.h"
-
 #include <exception>
 #include <string>
+
+#include "platform/ui/classes.h"
+#include "platform/ui/forms.h"
 
 class TApplication : public TComponent {
 public:

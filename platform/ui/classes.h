@@ -5,14 +5,13 @@
 // Components are made with Create<T>(owner) (constructor, then AfterConstruction()), freed with
 // delete; an owner frees what it owns, last inserted first.
 
-#include "platform/ui/typinfo.h"
-
-#include "platform/rtl/sets.h"
-#include "platform/rtl/sysutils.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/rtl/sets.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/typinfo.h"
 
 // A persistent object that cannot take over another one's state (Assign).
 class EConvertError : public Exception {

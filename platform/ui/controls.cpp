@@ -1,10 +1,10 @@
 #include "platform/ui/controls.h"
 
-#include "platform/ui/dispatch.h"
-#include "platform/ui/forms.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/ui/dispatch.h"
+#include "platform/ui/forms.h"
 
 bool IsAccel(int key, const std::string& caption)
 {

@@ -5,13 +5,13 @@
 // once that exists: natives are made when the form is first shown, or when a control
 // is put into a parent that already has one.
 
-#include "platform/ui/classes.h"
-#include "platform/ui/graphics.h"
-#include "platform/ui/ws/wscontrols.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/ui/classes.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/ws/wscontrols.h"
 
 class TWinControl;
 class TCustomForm;

@@ -1,10 +1,10 @@
 #include "platform/ui/dialogs.h"
 
-#include "platform/ui/application.h"
-#include "platform/ui/ws/wsdialogs.h"
-
 #include <initializer_list>
 #include <string_view>
+
+#include "platform/ui/application.h"
+#include "platform/ui/ws/wsdialogs.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A notebook: a container with named pages, one of them current.
 
+#include <string>
+
 #include "platform/rtl/strings.h"
 #include "platform/ui/controls.h"
-
-#include <string>
 
 // The page names of a notebook; Text holds one name a line.
 class TNotebookPages : public TPersistent {

@@ -1,11 +1,11 @@
 #include "platform/ui/forms.h"
 
+#include <algorithm>
+
 #include "platform/ui/application.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/templateloader.h"
 #include "platform/ui/ws/wsforms.h"
-
-#include <algorithm>
 
 TCustomForm* GetParentForm(const TControl* control)
 {

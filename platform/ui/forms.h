@@ -1,10 +1,10 @@
 #pragma once
 // Forms (top-level windows) and frames (containers built from templates).
 
-#include "platform/ui/controls.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/ui/controls.h"
 
 inline constexpr std::string_view TBorderStyleNames[] = {"bsNone",   "bsSingle",     "bsSizeable",
                                                          "bsDialog", "bsToolWindow", "bsSizeToolWin"};

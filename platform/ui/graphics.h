@@ -1,10 +1,10 @@
 #pragma once
 // Colours and fonts as controls and templates name them.
 
+#include <string>
+
 #include "platform/ui/classes.h"
 #include "platform/ui/ws/wsvalues.h"
-
-#include <string>
 
 // TColor, system colours, clNone and clDefault: platform/ui/ws/wsvalues.h.
 constexpr TColor clScrollBar = SystemColor(0), clBackground = SystemColor(1), clActiveCaption = SystemColor(2),

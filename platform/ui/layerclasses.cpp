@@ -4,15 +4,15 @@
 // below them never has to know them.
 #include "platform/ui/layerclasses.h"
 
+#include <mutex>
+#include <string>
+
 #include "platform/ui/actnlist.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
-
-#include <mutex>
-#include <string>
 
 void RegisterLayerClasses()
 {

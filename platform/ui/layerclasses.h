@@ -2,9 +2,9 @@
 // The classes of the desktop layer that templates may name, and the lookups by
 // name that see them.
 
-#include "platform/ui/typinfo.h"
-
 #include <string_view>
+
+#include "platform/ui/typinfo.h"
 
 // Registers them; FindClass calls it once, on the first lookup.
 void RegisterLayerClasses();

@@ -1,10 +1,10 @@
 #include "platform/ui/stdctrls.h"
 
+#include <algorithm>
+
 #include "platform/ui/dispatch.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ws/wsstdctrls.h"
-
-#include <algorithm>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Labels, push buttons and one-line edits.
 
-#include "platform/ui/controls.h"
-
 #include <string>
+
+#include "platform/ui/controls.h"
 
 // A caption. "&Name" makes Alt+N move the focus to FocusControl, and the caption without
 // the accelerator mark and a closing colon is FocusControl's accessible name. With AutoSize the label

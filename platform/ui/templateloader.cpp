@@ -1,12 +1,12 @@
 #include "platform/ui/templateloader.h"
 
-#include "platform/rtl/resources.h"
-#include "platform/ui/layerclasses.h"
-#include "platform/ui/typinfo.h"
-
 #include <algorithm>
 #include <map>
 #include <memory>
+
+#include "platform/rtl/resources.h"
+#include "platform/ui/layerclasses.h"
+#include "platform/ui/typinfo.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Building components from their class templates (resources/templates/<Class>.tmpl).
 
-#include "platform/rtl/templates.h"
-#include "platform/ui/classes.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/rtl/templates.h"
+#include "platform/ui/classes.h"
 
 // Applies the template of each class from just below rootAncestor down to the instance's
 // own class, most basic first (a class without a template is skipped), with the instance

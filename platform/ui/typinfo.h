@@ -45,9 +45,6 @@
 // the layer's own classes on the first lookup; a unit registers its classes with
 // RegisterClass before use.
 
-#include "platform/rtl/sets.h"
-#include "platform/rtl/sysutils.h"
-
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -57,6 +54,9 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/rtl/sets.h"
+#include "platform/rtl/sysutils.h"
 
 class TObject;
 class TComponent;

@@ -1,11 +1,11 @@
 // What a screen reader hears: each field named by its label's words, each browse button
 // by what it browses for, while the captions stay as the template has them.
-#include "tests/app/apptest.h"
-#include "tests/support/qtnative.h"
-
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QWidget>
+
+#include "tests/app/apptest.h"
+#include "tests/support/qtnative.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tests/app/apptest.h"
 
-#include "platform/rtl/dynlibs.h"
-#include "platform/ui/application.h"
-
 #include <filesystem>
 #include <ostream>
+
+#include "platform/rtl/dynlibs.h"
+#include "platform/ui/application.h"
 
 namespace fs = std::filesystem;
 

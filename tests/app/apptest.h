@@ -2,17 +2,17 @@
 // Helpers of the main window tests: the program's module list, the window made and shown
 // as the program makes it in a scratch working folder, and the messages it shows answered.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "app/Main_U.h"
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/support/controltest.h"
 #include "tests/support/test_files.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 // The catalogue the window converts by default: tests/fixtures/sq.po as default.po.
 inline const char* const kCatalogue = "sq.po";

@@ -1,14 +1,15 @@
 // Esc and the close box end the program. Each case runs the program's own tail in a
 // child process: Form1 made as the main form, the application's loop, and the steps
 // after it; the child exits with 0 only if the loop ended with the window gone.
-#include "app/OrdinexModules.h"
-#include "platform/ui/application.h"
-#include "tests/app/apptest.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
 #include <unistd.h>
+
+#include "app/OrdinexModules.h"
+#include "platform/ui/application.h"
+#include "tests/app/apptest.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Dropping onto a field: one local file replaces the text with its path, one change as
 // if typed, and is taken as a copy, never a move; anything else (text, several files, a
 // remote address) is refused.
-#include "tests/app/apptest.h"
-#include "tests/support/qtnative.h"
-
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+
+#include "tests/app/apptest.h"
+#include "tests/support/qtnative.h"
 
 namespace {
 

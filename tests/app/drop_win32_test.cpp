@@ -2,12 +2,13 @@
 // the field's text with its path, one change as if typed; several files are refused.
 #include "tests/app/apptest.h"
 // After the layer's headers: windows.h defines some of their names (DEFAULT_CHARSET...).
-#include "platform/rtl/wide_win32.h"
-#include "platform/ui/win32/win32nativetesting.h"
+#include <windows.h>
+#include <cstring>
 
 #include <shlobj.h>
 
-#include <cstring>
+#include "platform/rtl/wide_win32.h"
+#include "platform/ui/win32/win32nativetesting.h"
 
 namespace {
 

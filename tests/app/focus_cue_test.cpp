@@ -1,17 +1,16 @@
 // What shows where the keyboard is: a button reached by Tab or Shift+Tab draws its focus
 // frame, and an edit reached that way has its text selected; other moves show neither.
 // The focused button is drawn as the one Enter clicks, Process while no button has it.
-#include "tests/app/apptest.h"
-#include "tests/support/qtnative.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
-
 #include <initializer_list>
 #include <vector>
+
+#include "tests/app/apptest.h"
+#include "tests/support/qtnative.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The window driven from the keyboard: Enter in either field and Alt+P run Process,
 // Alt+I and Alt+O go to the fields and select their text, and Tab runs input, its browse button, Process,
 // Close, output, its browse button and round.
-#include "tests/app/apptest.h"
-
 #include <filesystem>
+
+#include "tests/app/apptest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The program started where no display can be opened: one line on stderr saying so and
 // exit status 1, not an abort.
-#include "tests/support/run_program.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Process into a pipe, which only POSIX systems have as a named file: a reader that goes
 // away part-way is a write error in the error box.
-#include "tests/app/apptest.h"
-
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/app/apptest.h"
 
 namespace {
 

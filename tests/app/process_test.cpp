@@ -1,13 +1,13 @@
 // Process and its failures: a missing input is one error box and no output, the window
 // staying as it was, and so is an input larger than memory, named; a second run
 // rewrites the output from the input.
-#include "tests/app/apptest.h"
-#include "tests/support/huge_file.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+
+#include "tests/app/apptest.h"
+#include "tests/support/huge_file.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The program's module list: every module's start-up step runs in dependency order, and
 // two of them do work (the translation seam's exclusions, the 64-bit probe's entry points).
-#include "app/OrdinexModules.h"
-#include "lib/QMXi18n.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "app/OrdinexModules.h"
+#include "lib/QMXi18n.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The program's icon on the main window, as Qt gives it to the desktop.
-#include "tests/app/apptest.h"
-#include "tests/support/qtnative.h"
-
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
-
 #include <algorithm>
+
+#include "tests/app/apptest.h"
+#include "tests/support/qtnative.h"
 
 namespace {
 

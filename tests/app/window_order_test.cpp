@@ -1,8 +1,8 @@
 // The toolkit's own order of the window's controls is the layer's Tab order, fields
 // included (they are no tab stops themselves): what screen readers walk through.
-#include "tests/app/apptest.h"
-
 #include <vector>
+
+#include "tests/app/apptest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The window as it comes up: the values the two templates give it, read through the
 // published properties and off the natives, every text exactly as the template has it.
+#include <sstream>
+
 #include "platform/ui/application.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ws/wsforms.h"
 #include "tests/app/apptest.h"
-
-#include <sstream>
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include <gtest/gtest.h>
 

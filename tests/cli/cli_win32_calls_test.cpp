@@ -4,14 +4,13 @@
 // the output at a chosen call, between the read and the rename: its file is
 // left as it wrote it.
 
+#include <windows.h>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "platform/rtl/syserror.h"
 #include "tests/cli/recording.h"

@@ -2,6 +2,7 @@
 // system's texts, arguments in any script through wmain, long paths, its
 // manifest, and a file held by another process.
 
+#include <windows.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "platform/rtl/syserror.h"
 #include "tests/support/held_file_win32.h"

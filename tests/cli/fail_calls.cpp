@@ -23,13 +23,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/cli/call_settings.h"

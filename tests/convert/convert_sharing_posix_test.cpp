@@ -1,8 +1,9 @@
 // The sharing rules on Linux: flock locks held through another open file
 // description, as another process holds them.
 
-#include <fcntl.h>
 #include <string>
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 

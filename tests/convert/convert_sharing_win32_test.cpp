@@ -1,11 +1,10 @@
 // The sharing rules on Windows: a file that another process holds open.
 // Input: others may read it, nobody may write it; output: no sharing.
 
+#include <windows.h>
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/syserror.h"

@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 

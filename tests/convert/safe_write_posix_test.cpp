@@ -5,14 +5,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <acl/libacl.h>
-#include <sys/acl.h>
-#include <sys/xattr.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <thread>
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // case of its name; a file with more than one name is overwritten in place;
 // a device is simply written; a file too large for memory is refused whole.
 
+#include <windows.h>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -10,8 +11,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "convert/ConvertTranslationFile.h"
 #include "platform/rtl/filestream.h"

@@ -1,15 +1,15 @@
 // The installed program, used as a person would: under its own X server, the
 // names typed into the window, Enter pressed, the message closed, Esc pressed.
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_files.h"
-#include "tests/e2e/x_session.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/x_session.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 #include "tests/e2e/x_session.h"
 
-#include "tests/support/run_program.h"
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
 
 TBackgroundProcess::~TBackgroundProcess()
 {

@@ -3,8 +3,9 @@
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
 
 // A process started in the background; killed when the object goes if still running.
 class TBackgroundProcess {

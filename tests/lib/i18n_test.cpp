@@ -1,12 +1,12 @@
 // QMXi18n: the start-up exclusions, in order and naming real properties, and a
 // translation pass that leaves every text as it was.
-#include "lib/QMXi18n.h"
-#include "tests/ui/classes/testclasses.h"
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include "lib/QMXi18n.h"
+#include "tests/ui/classes/testclasses.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/rtl/resources.h"
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/rtl/resources.h"
 
 namespace {
 

@@ -2,14 +2,13 @@
 // file's properties, an installer's upgrade check): the project's version in
 // numbers and in text, and the program's own name.
 
+#include <windows.h>
 #include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "tests/support/test_files.h"
 

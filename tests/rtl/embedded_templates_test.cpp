@@ -1,9 +1,9 @@
 // Every template built into the program parses, and its root is the class the
 // file is named after (templates/TForm1.tmpl holds "object Form1: TForm1").
+#include <gtest/gtest.h>
+
 #include "platform/rtl/resources.h"
 #include "platform/rtl/templates.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

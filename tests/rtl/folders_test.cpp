@@ -4,13 +4,14 @@
 // and the copy give it, counted in the UTF-8 bytes the program sees (two for
 // each Greek letter, one UTF-16 unit on Windows).
 
+#include "platform/rtl/folders.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/rtl/folders.h"
 #include "tests/rtl/folder_cases.h"
 #include "tests/support/test_files.h"
 

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/dynlibs.h"
 #include "tests/support/library_state.h"

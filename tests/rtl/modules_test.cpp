@@ -1,11 +1,11 @@
 // Module steps: start-up first to last, shut-down last to first, missing steps skipped.
 #include "platform/rtl/modules.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/rtl/templates.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/rtl/templates.h"
 
 namespace {
 

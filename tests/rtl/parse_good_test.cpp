@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/rtl/templates.h"
 #include "tests/rtl/template_dump.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,12 +1,11 @@
 // Full-path expansion and system error texts on Windows, as the failure
 // messages show them; long names as the system calls get them.
 
+#include <windows.h>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "platform/rtl/paths.h"
 #include "platform/rtl/syserror.h"

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,12 +1,12 @@
 // UTF-8 to UTF-16 and back, as the Windows calls and the task dialog get
 // their text.
 
+#include "platform/rtl/unicode.h"
+
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include "platform/rtl/unicode.h"
 
 namespace {
 

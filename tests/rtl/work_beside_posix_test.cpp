@@ -1,11 +1,10 @@
 // Work beside the caller where no thread can be had: done at once in the
 // caller's place, and told so.
-#include "platform/rtl/workbeside.h"
-
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/workbeside.h"
 #include "tests/support/refused_threads.h"
 
 namespace {

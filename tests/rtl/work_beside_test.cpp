@@ -1,8 +1,6 @@
 // Work started beside the caller: on a thread of its own, told so, and waited
 // for by whatever ends its handle (the end of its scope, another work given to
 // the handle, Join); where no thread can be had, done in the caller's place.
-#include "platform/rtl/workbeside.h"
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -10,6 +8,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "platform/rtl/workbeside.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The stand-in's TaskDialog in a process without an application to show it on.
 // The program links Qt as the real one does, so unloading the stand-in does
 // not unload Qt with it.
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/dynlibs.h"
 #include "platform/stubs/comctl32/commctrl.h"

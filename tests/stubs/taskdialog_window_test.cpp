@@ -1,18 +1,17 @@
 // The common-controls stand-in's TaskDialog, called as a program calls it:
 // loaded by its Windows name, shown on the running application.
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/dynlibs.h"
 #include "platform/stubs/comctl32/commctrl.h"
-#include "tests/support/modal_answer.h"
 #include "tests/support/library_state.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/support/controltest.h"
 
-#include "platform/ui/templateloader.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ui/templateloader.h"
 
 TTestTemplate::TTestTemplate(std::string className, const std::string& text) : className_(std::move(className))
 {

@@ -2,13 +2,13 @@
 // Helpers of the control tests: templates for test classes, recorded message boxes,
 // shown forms, and the natives (tests/support/nativetest.h).
 
-#include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
-#include "tests/support/nativetest.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "tests/support/nativetest.h"
 
 // Gives className the template text while it lives.
 class TTestTemplate {

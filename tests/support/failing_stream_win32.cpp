@@ -1,10 +1,9 @@
 #include "tests/support/failing_stream.h"
 
+#include <windows.h>
 #include <atomic>
 #include <stdexcept>
 #include <string>
-
-#include <windows.h>
 
 #include "platform/rtl/filestream.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/held_file_win32.h"
 
-#include <gtest/gtest.h>
-
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/test_files.h"
 

@@ -2,10 +2,9 @@
 // it open until its standard input ends. ACCESS is "read" or "write", SHARE
 // "none", "read" or "all". Prints "ready" once the file is open, or the
 // system's error code.
+#include <windows.h>
 #include <cstdio>
 #include <string>
-
-#include <windows.h>
 
 int wmain(int argc, wchar_t** argv)
 {

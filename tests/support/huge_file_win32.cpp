@@ -1,9 +1,10 @@
 #include "tests/support/huge_file.h"
 
+#include <windows.h>
 #include <filesystem>
 #include <random>
 #include <system_error>
-#include <windows.h>
+
 #include <winioctl.h>
 
 #include "tests/support/test_files.h"

@@ -2,9 +2,9 @@
 // Test helpers around the library loader on Linux: whether a file is loaded
 // in the process, and scoped use of the loader's test seam.
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include <dlfcn.h>
 
 #include "platform/rtl/dynlibs.h"
 #include "tests/support/library_folder_scope.h"

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-
 #include <functional>
 
 class TModalAnswer {

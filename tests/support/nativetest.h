@@ -3,14 +3,14 @@
 // widgetset the tests are built with (nativetest_qt.cpp, nativetest_win32.cpp): keys and
 // clicks delivered the way the toolkit delivers them, and the state the natives show.
 
-#include "platform/ui/forms.h"
-#include "platform/ui/stdctrls.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
 
 // Set-up before the application starts (the toolkit's platform for the tests).
 void PrepareNativeTesting();

@@ -1,9 +1,6 @@
 // The window tests' access to the natives on Qt: QTest's keys and clicks, on the
 // offscreen platform.
 #include "tests/support/nativetest.h"
-#include "tests/support/qtnative.h"
-
-#include "platform/ui/qt/qtnativetesting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,10 +13,12 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "platform/ui/qt/qtnativetesting.h"
+#include "tests/support/qtnative.h"
 
 namespace {
 

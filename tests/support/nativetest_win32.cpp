@@ -3,17 +3,16 @@
 // application's own message handling; the state read back from the windows.
 #include "tests/support/nativetest.h"
 
-#include "platform/rtl/wide_win32.h"
-#include "platform/ui/application.h"
-#include "platform/ui/win32/win32nativetesting.h"
-
-#include <gtest/gtest.h>
-
 #include <windows.h>
-
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/wide_win32.h"
+#include "platform/ui/application.h"
+#include "platform/ui/win32/win32nativetesting.h"
 
 namespace {
 

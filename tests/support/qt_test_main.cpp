@@ -1,7 +1,7 @@
 // Test programs that show real windows: a QApplication on the offscreen platform.
-#include <gtest/gtest.h>
-
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

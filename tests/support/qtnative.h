@@ -3,9 +3,9 @@
 // and drag events): the Qt widget behind a control, and Qt's own keys. Linux only; the
 // other window tests go through tests/support/nativetest.h.
 
-#include "tests/support/nativetest.h"
-
 #include <Qt>
+
+#include "tests/support/nativetest.h"
 
 class QWidget;
 

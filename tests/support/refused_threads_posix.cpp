@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+
 #include <dlfcn.h>
 #include <pthread.h>
 

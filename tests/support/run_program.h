@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <sys/types.h>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 struct TProgramRun {
     int exitCode = -1; // -1: did not exit normally

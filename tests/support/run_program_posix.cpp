@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <stdexcept>
+#include <utility>
+
 #include <fcntl.h>
 #include <grp.h>
-#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utility>
 
 extern char** environ;
 

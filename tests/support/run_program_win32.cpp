@@ -1,12 +1,11 @@
 #include "tests/support/run_program_win32.h"
 
+#include <windows.h>
 #include <cwchar>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <windows.h>
 
 #include "tests/support/test_files.h"
 

@@ -1,9 +1,9 @@
-#include "tests/support/test_files.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "tests/support/test_files.h"
 
 std::string ReadFile(const std::string& path)
 {

@@ -1,11 +1,10 @@
-#include "tests/support/test_files.h"
-
+#include <windows.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
-#include <windows.h>
+#include "tests/support/test_files.h"
 
 // The C library's wide open: the streams of the C++ library open by the
 // ANSI code page, which cannot name every file.

@@ -1,9 +1,9 @@
 #include "tests/support/testmain.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/ui/application.h"
 #include "tests/support/nativetest.h"
-
-#include <gtest/gtest.h>
 
 int RunTestsInApplication(int argc, char** argv, std::span<const TModuleSteps> modules)
 {

@@ -1,12 +1,11 @@
 #include "platform/stubs/comctl32/taskdialogwindow.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/stubs/comctl32/commctrl.h"
 

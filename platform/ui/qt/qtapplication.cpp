@@ -3,8 +3,6 @@
 // printed on stderr.
 #include "platform/ui/qt/qtapplication.h"
 
-#include "platform/rtl/resources.h"
-
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -12,7 +10,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "platform/rtl/resources.h"
 
 namespace {
 

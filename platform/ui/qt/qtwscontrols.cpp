@@ -2,9 +2,9 @@
 // native widget, and plain containers.
 #include "platform/ui/qt/qtwscontrols.h"
 
-#include "platform/ui/qt/qtnativetesting.h"
-
 #include <QApplication>
+
+#include "platform/ui/qt/qtnativetesting.h"
 
 QFont ToQFont(const TWSFont& font)
 {

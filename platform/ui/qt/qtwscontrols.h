@@ -2,19 +2,18 @@
 // Shared by the Qt widgetset's files: conversions, and the native widget every Qt
 // control is built on.
 
-#include "platform/ui/qt/qtstrings.h"
-#include "platform/ui/ws/wscontrols.h"
-#include "platform/ui/ws/wsdeliver.h"
-
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <string>
+
+#include "platform/ui/qt/qtstrings.h"
+#include "platform/ui/ws/wscontrols.h"
+#include "platform/ui/ws/wsdeliver.h"
 
 QFont ToQFont(const TWSFont& font);
 // Tab and Shift+Tab tell Qt the move was made from the keyboard: buttons then draw their

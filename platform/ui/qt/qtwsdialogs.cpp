@@ -1,21 +1,20 @@
 // Message boxes and file dialogs on Qt's own QMessageBox and (non-native) QFileDialog.
-#include "platform/rtl/sysutils.h"
-#include "platform/ui/qt/qtstrings.h"
-#include "platform/ui/ws/wsdialogs.h"
-
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QKeyEvent>
-#include <QScreen>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-
+#include <QScreen>
 #include <algorithm>
 #include <map>
+
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/qt/qtstrings.h"
+#include "platform/ui/ws/wsdialogs.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Forms on top-level QWidgets. Keys pressed in a form's window go to the form before the
 // focused widget sees them (an application-wide event filter), because Tab order, the
 // default and cancel buttons and accelerators are the layer's own.
-#include "platform/rtl/sysutils.h"
-#include "platform/ui/qt/qtapplication.h"
-#include "platform/ui/qt/qtwscontrols.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/qt/qtapplication.h"
+#include "platform/ui/qt/qtwscontrols.h"
 
 namespace {
 

@@ -1,7 +1,4 @@
 // Labels, push buttons and one-line edits on QLabel, QPushButton and QLineEdit.
-#include "platform/ui/qt/qtwscontrols.h"
-#include "platform/ui/ws/wsstdctrls.h"
-
 #include <QDropEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -11,8 +8,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QValidator>
-
 #include <algorithm>
+
+#include "platform/ui/qt/qtwscontrols.h"
+#include "platform/ui/ws/wsstdctrls.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // nothing acts on a key twice.
 #include "platform/ui/win32/win32application.h"
 
+#include <filesystem>
+
 #include "platform/ui/win32/win32wscontrols.h"
 #include "platform/ui/win32/win32wsforms.h"
-
-#include <filesystem>
 
 namespace {
 

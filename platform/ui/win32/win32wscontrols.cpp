@@ -2,10 +2,10 @@
 // the window procedure every native shares, and plain containers.
 #include "platform/ui/win32/win32wscontrols.h"
 
+#include <cstdlib>
+
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/win32/win32nativetesting.h"
-
-#include <cstdlib>
 
 std::wstring WindowTextOf(HWND window)
 {

@@ -2,14 +2,13 @@
 // Shared by the Win32 widgetset's files: conversions, the window procedure every native
 // runs through, and the operations every control shares.
 
+#include <windows.h>
+#include <optional>
+#include <string>
+
 #include "platform/rtl/wide_win32.h"
 #include "platform/ui/ws/wscontrols.h"
 #include "platform/ui/ws/wsdeliver.h"
-
-#include <windows.h>
-
-#include <optional>
-#include <string>
 
 std::wstring WindowTextOf(HWND window);
 

@@ -1,15 +1,16 @@
 // Message boxes on MessageBoxW where it has the button set asked for and its Esc gives
 // the result asked for, and on a dialog of the widgetset's own otherwise; file dialogs on GetOpenFileNameW and
 // GetSaveFileNameW.
-#include "platform/rtl/sysutils.h"
-#include "platform/ui/win32/win32wscontrols.h"
-#include "platform/ui/ws/wsdialogs.h"
-
-#include <commdlg.h>
-
+#include <windows.h>
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include <commdlg.h>
+
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/win32/win32wscontrols.h"
+#include "platform/ui/ws/wsdialogs.h"
 
 namespace {
 

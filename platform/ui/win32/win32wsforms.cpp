@@ -5,13 +5,13 @@
 // which translates it for the form, as the Qt widgetset's key router does.
 #include "platform/ui/win32/win32wsforms.h"
 
-#include "platform/rtl/sysutils.h"
-#include "platform/ui/win32/win32application.h"
-#include "platform/ui/win32/win32wscontrols.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "platform/rtl/sysutils.h"
+#include "platform/ui/win32/win32application.h"
+#include "platform/ui/win32/win32wscontrols.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Labels, push buttons and one-line edits on the system's STATIC, BUTTON and EDIT classes.
 // The system draws a caption's "&N" as an underlined N and "&&" as one ampersand, as the
 // layer's captions mean them; the form handles the accelerators itself.
-#include "platform/ui/win32/win32wscontrols.h"
-#include "platform/ui/ws/wsstdctrls.h"
+#include <windows.h>
+#include <algorithm>
+#include <string>
 
 #include <shellapi.h>
 
-#include <algorithm>
-#include <string>
+#include "platform/ui/win32/win32wscontrols.h"
+#include "platform/ui/ws/wsstdctrls.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // defines WSControls() once (qt/qtwscontrols.cpp, win32/win32wscontrols.cpp); the build's
 // file lists pick the widgetset.
 
-#include "platform/ui/ws/wsvalues.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/ui/ws/wsvalues.h"
 
 // What a native widget reports to its control. Called from the widgetset's event
 // dispatch: an implementation handles its own errors, as nothing may cross the event loop.

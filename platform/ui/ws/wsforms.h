@@ -2,11 +2,11 @@
 // The widgetset seam of forms and of the application: top-level windows, the
 // toolkit's application object and its event loop.
 
-#include "platform/ui/ws/wscontrols.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/ui/ws/wscontrols.h"
 
 // A form's top-level window. Its bounds are the client area's size and the place of the
 // window's outer frame (Left and Top).

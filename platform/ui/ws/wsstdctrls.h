@@ -1,9 +1,9 @@
 #pragma once
 // The widgetset seam of labels, push buttons and one-line edits.
 
-#include "platform/ui/ws/wscontrols.h"
-
 #include <memory>
+
+#include "platform/ui/ws/wscontrols.h"
 
 class TWSLabel : public TWSControl {
 public:

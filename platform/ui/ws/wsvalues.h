@@ -4,11 +4,11 @@
 // asked to show. Nothing here knows the layer's components, so a widgetset needs no
 // header above this folder.
 
-#include "platform/rtl/sets.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/rtl/sets.h"
 
 struct TWSRect {
     int left = 0, top = 0, width = 0, height = 0;

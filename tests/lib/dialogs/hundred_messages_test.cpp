@@ -1,14 +1,14 @@
 // The success message through the real common-controls stand-in, a hundred
 // times in a row: the library is loaded and released around each one, and
 // nothing of it may outlive its release.
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 #include "lib/QMXDialogs.h"
-#include "tests/support/modal_answer.h"
 #include "tests/support/library_state.h"
+#include "tests/support/modal_answer.h"
 
 TEST(RealTaskDialog, AHundredMessagesInARow)
 {

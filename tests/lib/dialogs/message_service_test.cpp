@@ -1,9 +1,9 @@
 // The message service seen through a recording common-controls library and
 // the classic dialog's hook.
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "lib/QMXDialogs.h"
 #include "platform/rtl/comctl32calls.h"

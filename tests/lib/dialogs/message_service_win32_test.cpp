@@ -3,15 +3,15 @@
 // common controls have TaskDialog with or without the manifest, so the lookup is pointed
 // at an empty folder). Each shown window is read and closed from a timer, as a user would
 // close it.
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "lib/QMXDialogs.h"
 #include "platform/ui/application.h"
 #include "tests/support/controltest.h"
 #include "tests/support/test_files.h"
-
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <vector>
 
 namespace {
 

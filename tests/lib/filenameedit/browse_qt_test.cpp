@@ -1,17 +1,16 @@
 // Browsing with Qt's own save dialog, as the Qt widgetset shows it: a new name is taken,
 // and an existing one is not questioned.
-#include "lib/QMXFilenameEdit_U.h"
-#include "tests/support/modal_answer.h"
-#include "tests/lib/filenameedit/fetest.h"
-
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include "lib/QMXFilenameEdit_U.h"
+#include "tests/lib/filenameedit/fetest.h"
+#include "tests/support/modal_answer.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
 // Browsing: which dialog opens with what, what confirming and cancelling do to the name,
 // and the working folder, which every browse leaves as it found it.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace fs = std::filesystem;
 

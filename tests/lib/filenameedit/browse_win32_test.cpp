@@ -1,11 +1,11 @@
 // Browsing with the system's own dialogs under Wine: the save dialog takes a new name and
 // asks nothing about an existing one; the open dialog refuses a name that does not exist.
-#include "lib/QMXFilenameEdit_U.h"
-#include "tests/lib/filenameedit/fetest.h"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "lib/QMXFilenameEdit_U.h"
+#include "tests/lib/filenameedit/fetest.h"
 
 namespace fs = std::filesystem;
 

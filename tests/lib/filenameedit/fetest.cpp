@@ -1,8 +1,8 @@
 #include "tests/lib/filenameedit/fetest.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 

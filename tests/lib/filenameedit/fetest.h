@@ -2,16 +2,16 @@
 // Helpers of the filename edit tests: a scratch folder, the working folder put back
 // after a test, file dialogs answered by the test, and a field to browse from.
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/controltest.h"
 #include "tests/support/test_files.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
 
 // A new empty folder, removed with its contents; Path() is its real path (no symbolic
 // links), as the working folder reports it.

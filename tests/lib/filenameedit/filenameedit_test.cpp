@@ -1,15 +1,15 @@
 // The filename edit itself: what it publishes, how it lays itself out, its design-mode
 // caption, its change event and its enabled state.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "lib/QMXFilenameEdit_U.h"
 #include "lib/QMXGeneral.h"
 #include "platform/ui/layerclasses.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

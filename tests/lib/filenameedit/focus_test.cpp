@@ -1,12 +1,12 @@
 // Where the focus goes when it enters a field: into the edit, unless it went to the
 // browse button (Shift+Tab, a click); and typing there is the field's change.
-#include "lib/QMXFilenameEdit_U.h"
-#include "tests/lib/filenameedit/fetest.h"
-#include "tests/lib/filenameedit/fieldsform.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "lib/QMXFilenameEdit_U.h"
+#include "tests/lib/filenameedit/fetest.h"
+#include "tests/lib/filenameedit/fieldsform.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The working folder as the QMX units read and set it, preparing a file dialog from a
 // path, and enabling a control together with the labels that name it. (The run-time
 // layer's own folder calls: tests/rtl/folders_test.cpp.)
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
 #include "lib/QMXGeneral.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/lib/filenameedit/fetest.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 

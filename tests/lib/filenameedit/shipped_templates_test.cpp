@@ -1,5 +1,9 @@
 // Every shipped template builds with the filename edit registered, the program's main
 // window included, whose two fields lay themselves out from its settings.
+#include <set>
+
+#include <gtest/gtest.h>
+
 #include "app/Main_U.h"
 #include "lib/QMXFilenameEdit_U.h"
 #include "platform/rtl/resources.h"
@@ -8,10 +12,6 @@
 #include "platform/ui/stdctrls.h"
 #include "tests/lib/filenameedit/fetest.h"
 #include "tests/lib/filenameedit/fieldsform.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 

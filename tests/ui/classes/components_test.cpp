@@ -1,10 +1,10 @@
 // Components and their owners: freeing, names, removal notifications, the designing state.
-#include "tests/ui/classes/testclasses.h"
+#include <memory>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "tests/ui/classes/testclasses.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // TNotebook's pages and TAction's execution.
+#include <gtest/gtest.h>
+
 #include "platform/ui/actnlist.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/layerclasses.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

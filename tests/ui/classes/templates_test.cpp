@@ -1,13 +1,13 @@
 // Building components from the templates of their class chain: base first, a later
 // template overriding an earlier one, children, fields, handlers, references, nested
 // templated children, the Loaded() pass, and templates that name what does not exist.
-#include "platform/ui/templateloader.h"
-#include "tests/ui/classes/testclasses.h"
+#include <memory>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "platform/ui/templateloader.h"
+#include "tests/ui/classes/testclasses.h"
 
 namespace {
 

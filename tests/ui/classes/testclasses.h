@@ -2,11 +2,11 @@
 // Small component classes for the component model and template tests: every kind of
 // published property, template fields and handlers, and a log of what happened.
 
-#include "platform/ui/classes.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/ui/classes.h"
 
 // What the test classes did, in order ("set Count=2", "loaded Form.Item1", "free Item1").
 std::vector<std::string>& TestLog();

@@ -1,13 +1,13 @@
 // The application's default error reporting: one error box titled with the application
 // title, the message on one line with the period rule, and the program going on.
-#include "platform/ui/application.h"
-#include "platform/ui/stdctrls.h"
-#include "tests/support/controltest.h"
+#include <new>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
+#include "platform/ui/application.h"
+#include "platform/ui/stdctrls.h"
+#include "tests/support/controltest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Forms: position on first show, the dialog border, the show and creation events, and
 // the event loop ended by the main form's close box.
+#include <gtest/gtest.h>
+
 #include "lib/QMXForms.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ws/wsforms.h"
 #include "tests/support/controltest.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The base frame's loaded, show and hide events, and its guarded show and hide.
+#include <gtest/gtest.h>
+
 #include "lib/QMXForms.h"
 #include "lib/QMXFrames.h"
 #include "tests/support/controltest.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

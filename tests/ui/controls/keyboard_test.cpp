@@ -1,11 +1,11 @@
 // Keyboard and focus done by the layer: Tab order across nested containers, enter events,
 // label and button accelerators, and the default and cancel buttons.
+#include <gtest/gtest.h>
+
 #include "lib/QMXForms.h"
 #include "lib/QMXFrames.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/support/controltest.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

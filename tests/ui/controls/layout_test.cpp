@@ -1,9 +1,9 @@
 // Bounds: labels growing to fit their text, anchors, size constraints; fonts handed down
 // to children and found by the toolkit; an edit's change event.
+#include <gtest/gtest.h>
+
 #include "platform/ui/stdctrls.h"
 #include "tests/support/controltest.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

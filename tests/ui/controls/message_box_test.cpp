@@ -2,13 +2,13 @@
 // what Esc answers, and the widgetset shows the box with them (MessageBoxW with
 // MB_DEFBUTTONn where the system has the set, a dialog of its own otherwise); a long
 // text is fitted, so the box is never larger than the screen.
-#include "platform/ui/dialogs.h"
-#include "platform/ui/ws/wsforms.h"
-#include "tests/support/controltest.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/ui/dialogs.h"
+#include "platform/ui/ws/wsforms.h"
+#include "tests/support/controltest.h"
 
 namespace {
 

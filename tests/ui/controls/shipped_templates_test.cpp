@@ -1,14 +1,14 @@
 // Every shipped template whose class is registered loads and builds its form or frame,
 // so a typo in one fails here rather than in front of the user.
+#include <set>
+
+#include <gtest/gtest.h>
+
 #include "platform/rtl/resources.h"
 #include "platform/rtl/templates.h"
 #include "platform/ui/layerclasses.h"
 #include "platform/ui/templateloader.h"
 #include "tests/support/controltest.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 

@@ -1,11 +1,5 @@
 // TOpenDialog and TSaveDialog: filters, the test hook, and real QFileDialogs
 // answered from inside their own event loop.
-#include "platform/ui/dialogs.h"
-#include "tests/support/modal_answer.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -13,8 +7,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-
 #include <memory>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui/dialogs.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 

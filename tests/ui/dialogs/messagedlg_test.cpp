@@ -1,18 +1,17 @@
 // The classic message dialog: captions by type, what reaches the hook, and real
 // QMessageBoxes answered from inside their own event loop.
-#include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
-#include "tests/support/modal_answer.h"
-
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-
 #include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 

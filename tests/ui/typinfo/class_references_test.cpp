@@ -1,9 +1,9 @@
 // Class references: what a class is and descends from, the registry that finds classes by
 // name (the layer's own among them), and components created from a reference.
+#include <gtest/gtest.h>
+
 #include "platform/ui/layerclasses.h"
 #include "tests/ui/classes/testclasses.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Published properties: the list in declaration order, base class first, and reading
 // and writing every kind by name and dotted path, with the values each kind refuses.
+#include <gtest/gtest.h>
+
 #include "platform/ui/typinfo.h"
 #include "tests/ui/classes/testclasses.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
