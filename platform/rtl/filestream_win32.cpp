@@ -401,6 +401,7 @@ int RestorePermissions(THandle, std::uint32_t) { return 0; }
 
 int Replace(const std::string& from, const std::string& to, THandle& target, const TFileState& expected, bool& oldLeft)
 {
+    oldLeft = false; // the replaced file goes with the rename: none is left under `from`
     const std::wstring source = WideFileName(from);
     std::wstring destination = WideFileName(to);
     if (expected.identity == TFileIdentity{}) { // a new file: the name must still be free

@@ -27,7 +27,10 @@ std::unique_ptr<TFileStream> BrokenStream()
 }
 
 // The new text of the stream at `i`: the last much larger than the others.
-std::string TextOf(std::size_t i) { return LargeCatalogue(std::size_t{i == 9 ? 32 : 1} << 20) + std::to_string(i); }
+std::string TextOf(std::size_t i)
+{
+    return LargeCatalogue((i == 9 ? std::size_t{32} : std::size_t{1}) << 20) + std::to_string(i);
+}
 
 TEST(FlushBehind, FlushesEveryStreamAndKeepsEachFailureWithItsOwn)
 {
