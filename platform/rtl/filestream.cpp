@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -225,6 +226,7 @@ std::size_t TFileStream::Read(char* data, std::size_t count)
 {
     std::size_t done = 0;
     if (plan_ == TPlan::wpInPlace) {
+        const std::lock_guard hold(inPlaceUse_);
         // A write that failed (on another thread) put the old text back and
         // removed the copy: nothing is left to read, and the write's failure
         // is the one its caller is told of.
@@ -320,6 +322,9 @@ void TFileStream::Reserve(std::uint64_t size)
 
 void TFileStream::WriteBuffer(const char* data, std::size_t count)
 {
+    std::unique_lock<TLock> hold;
+    if (plan_ == TPlan::wpInPlace)
+        hold = std::unique_lock(inPlaceUse_);
     if (stage_ == TStage::sgBroken)
         FailWrite(0);
     if (Flushed())

@@ -42,6 +42,7 @@
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/filestate.h"
 #include "platform/rtl/tempfiles.h"
+#include "platform/rtl/waiting.h"
 
 namespace NativeFile {
 struct TOpenFile;
@@ -195,6 +196,9 @@ private:
     TPlan plan_;
     bool ownsHandle_ = true; // false for a standard stream
     TStage stage_ = TStage::sgOpen;
+    // In place, Read (of the old text's copy) and WriteBuffer may run on two
+    // threads at once: a failed write puts the old text back and drops the copy.
+    TLock inPlaceUse_;
     TFileIdentity identity_;
     std::uint64_t changed_ = 0;      // the change time of the file opened
     std::uint32_t permissions_ = 0;  // its mode bits, to be given back after writing
