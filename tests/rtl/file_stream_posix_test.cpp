@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names[entry.path().filename().string()] = ReadFile(entry.path().string());
-    return names;
-}
-
 // Overwritten in place, the stream reads its old text from the copy it made;
 // destroyed before its first write, it leaves the file as it is then, with
 // whatever another program saved there meanwhile, and removes the copy.
