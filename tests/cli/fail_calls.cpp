@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -121,6 +122,26 @@ void RunBefore(const char* call)
     errno = savedErrno;
 }
 
+// Waits for a signal and gives it to the process as sent to itself, until
+// one ends it. A signal that ThreadSanitizer catches while no intercepted
+// call blocks is held back for a later call, and at times never given; one
+// a thread raises itself is given at once.
+[[noreturn]] void HangUntilEnded()
+{
+    sigset_t endings;
+    sigemptyset(&endings);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2})
+        sigaddset(&endings, signal);
+    for (;;) {
+        sigset_t previous;
+        pthread_sigmask(SIG_BLOCK, &endings, &previous);
+        const int signal = sigwaitinfo(&endings, nullptr);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (signal > 0)
+            raise(signal); // a handler that holds the ending returns: wait again
+    }
+}
+
 // True (errno set) if this call of `call` is the one to fail.
 bool FailsNow(const char* call)
 {
@@ -134,8 +155,7 @@ bool FailsNow(const char* call)
     if (plan.always ? seen < plan.when : seen != plan.when)
         return false;
     if (plan.error == 0)
-        for (;;)
-            pause();
+        HangUntilEnded();
     errno = plan.error;
     return true;
 }
