@@ -465,8 +465,13 @@ int Replace(const std::string& from, const std::string& to, THandle& target, con
         // Atomic where the file system can: the old file is exchanged out,
         // and back in if it is not the one opened.
         if (renameat2(AT_FDCWD, source, AT_FDCWD, destination, existing ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+            // The file moved out is the one opened, unwritten since the check
+            // above: a write meanwhile moves its time of last write (the
+            // exchange moves only the time of its last change).
             struct stat out;
-            if (existing && (lstat(source, &out) != 0 || IdentityOf(out) != expected.identity)) {
+            if (existing &&
+                (lstat(source, &out) != 0 || IdentityOf(out) != expected.identity || out.st_size != opened.st_size ||
+                 out.st_mtim.tv_sec != opened.st_mtim.tv_sec || out.st_mtim.tv_nsec != opened.st_mtim.tv_nsec)) {
                 if (renameat2(AT_FDCWD, source, AT_FDCWD, destination, RENAME_EXCHANGE) != 0) {
                     TempFiles::Drop(from);
                     return kNameTakenMovedAside;
