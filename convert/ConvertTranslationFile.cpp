@@ -1,7 +1,10 @@
 #include "convert/ConvertTranslationFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -148,93 +151,166 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
     return written;
 }
 
-// Files converted onto themselves whose new text waits beside them.
-class TInPlaceGroup {
+// Files converted onto themselves whose new text waits beside them, in
+// groups that go through two stages behind while the next files are
+// converted, so that the disk and the processor work at the same time: the
+// contents flushed, then each file renamed over its name and each folder
+// flushed once. A file is done when its folder's flush is. Failures are told
+// in the order of the files.
+class TInPlaceGroups {
 public:
-    explicit TInPlaceGroup(const TConversionFailed& failed) : failed_(failed) {}
+    explicit TInPlaceGroups(const TConversionFailed& failed) : failed_(failed) {}
 
-    bool Empty() const { return pending_.empty(); }
-    // Enough files or bytes wait that the group should be finished.
-    bool Full() const { return pending_.size() >= kFiles || bytes_ >= kBytes; }
+    bool Empty() const { return filling_.files.empty() && flushing_.files.empty() && renamed_.files.empty(); }
 
     void Add(std::size_t index, TWritten written)
     {
-        written.stream->SendToDisk();
         bytes_ += written.inputSize;
-        written.text = TByteBuffer(); // the group holds streams, not texts
-        pending_.push_back({index, std::move(written), nullptr});
+        written.text = TByteBuffer(); // the groups hold streams, not texts
+        filling_.files.push_back({index, std::move(written), nullptr});
+        // To the disk from now on, the caller's thread spared the handing over.
+        behind_.Send(*filling_.files.back().written.stream);
+        if (filling_.files.size() >= kFiles || bytes_ >= kBytes)
+            Step();
     }
 
-    // Flushes every new text (the disk has had them all since Add), several
-    // at once, renames each over its file, and flushes each folder once.
-    void Finish()
+    // A file not added, failed.
+    void Failed(std::size_t index, const std::exception_ptr& error)
     {
-        // Flushed one by one, each would wait for its own commit to the disk.
-        for (TPending& file : pending_)
-            flushes_.Flush(*file.written.stream, file.flushError);
-        flushes_.Wait();
-        for (TPending& file : pending_) {
-            if (file.flushError) {
-                failed_(file.index, file.flushError);
-                file.written.stream.reset(); // the file keeps its old text
-            }
-        }
-        for (TPending& file : pending_)
-            Step(file, &TFileStream::PutInPlace);
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
-            if (!pending_[i].written.stream)
-                continue;
-            const std::string folder = pending_[i].written.stream->FlushedFolder();
-            std::exception_ptr error;
-            try {
-                pending_[i].written.stream->FlushFolder();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            // The flush serves every file renamed into that folder; none is
-            // done until it is.
-            for (std::size_t j = i; j < pending_.size(); ++j) {
-                if (pending_[j].written.stream && pending_[j].written.stream->FlushedFolder() == folder) {
-                    if (error)
-                        failed_(pending_[j].index, error);
-                    pending_[j].written.stream.reset();
-                }
-            }
-        }
-        pending_.clear();
+        failures_.emplace(index, error);
+        Tell();
+    }
+
+    // Puts every file added in place. The last files' contents are flushed
+    // while those before them wait, and one flush of a folder serves both.
+    void FinishAll()
+    {
+        behind_.Wait();
+        Complete(renamed_.files, renamed_.folders);
+        for (TPending& file : filling_.files)
+            behind_.Flush(*file.written.stream, file.error);
+        behind_.Wait();
+        std::deque<TFolder> folders;
+        Rename(flushing_.files, folders);
+        Rename(filling_.files, folders);
+        behind_.Wait();
+        Complete(flushing_.files, folders);
+        Complete(filling_.files, folders);
+        renamed_ = TGroup();
+        flushing_ = TGroup();
+        filling_ = TGroup();
         bytes_ = 0;
+        Tell();
     }
 
 private:
-    static constexpr std::size_t kFiles = 256;                        // open at once
-    static constexpr std::uint64_t kBytes = std::uint64_t{128} << 20; // not yet flushed
-    static constexpr std::size_t kFlushers = 8;                       // flushes at once
+    static constexpr std::size_t kFiles = 128;                       // in each group: three open at once
+    static constexpr std::uint64_t kBytes = std::uint64_t{48} << 20; // in each group, not yet flushed
+    static constexpr std::size_t kFlushers = 8;                      // flushes at once
 
     // A rename refused at the end turns the replace into an overwrite in
     // place, which reads the old text back from the file the stream holds.
     struct TPending {
         std::size_t index;
-        TWritten written; // its stream none once done or failed
-        std::exception_ptr flushError;
+        TWritten written;         // its stream none once failed
+        std::exception_ptr error; // of its content's flush
+    };
+    struct TFolder {
+        std::string name;
+        std::exception_ptr error;
+    };
+    // The threads behind hold the elements: never moved while they do.
+    struct TGroup {
+        std::deque<TPending> files;
+        std::deque<TFolder> folders; // flushed once the files are renamed
     };
 
-    void Step(TPending& file, void (TFileStream::*step)())
+    // Each group one stage on, once the threads behind are done with them.
+    void Step()
     {
-        std::unique_ptr<TFileStream>& stream = file.written.stream;
-        if (!stream)
-            return;
+        behind_.Wait();
+        Complete(renamed_.files, renamed_.folders);
+        Rename(flushing_.files, flushing_.folders);
+        renamed_ = std::move(flushing_);
+        // Written: their contents flushed behind, several at once (the disk
+        // has had them since Add): flushed one by one, each would wait for
+        // its own commit to the disk.
+        flushing_ = std::move(filling_);
+        filling_ = TGroup();
+        bytes_ = 0;
+        for (TPending& file : flushing_.files)
+            behind_.Flush(*file.written.stream, file.error);
+        Tell();
+    }
+
+    // Flushed: each file renamed, and each folder flushed once behind.
+    void Rename(std::deque<TPending>& files, std::deque<TFolder>& folders)
+    {
+        for (TPending& file : files) {
+            if (file.error)
+                Fail(file, file.error);
+            else
+                PutInPlace(file);
+        }
+        for (TPending& file : files) {
+            if (!file.written.stream)
+                continue;
+            const std::string name = file.written.stream->FlushedFolder();
+            if (name.empty() ||
+                std::any_of(folders.begin(), folders.end(), [&](const TFolder& folder) { return folder.name == name; }))
+                continue;
+            folders.push_back({name, nullptr});
+            behind_.FlushFolder(*file.written.stream, folders.back().error);
+        }
+    }
+
+    // Renamed, their folders flushed: done, unless the folder's flush failed.
+    void Complete(std::deque<TPending>& files, const std::deque<TFolder>& folders)
+    {
+        for (TPending& file : files)
+            if (file.written.stream)
+                for (const TFolder& folder : folders)
+                    if (folder.error && folder.name == file.written.stream->FlushedFolder())
+                        Fail(file, folder.error);
+        files.clear();
+    }
+
+    void PutInPlace(TPending& file)
+    {
         try {
-            ((*stream).*step)();
+            file.written.stream->PutInPlace();
         } catch (...) {
-            failed_(file.index, std::current_exception());
-            stream.reset(); // the file keeps its old text
+            Fail(file, std::current_exception());
+        }
+    }
+
+    void Fail(TPending& file, const std::exception_ptr& error)
+    {
+        failures_.emplace(file.index, error);
+        file.written.stream.reset(); // the file keeps its old text
+    }
+
+    // Tells the failures of the files before the first one not yet done.
+    void Tell()
+    {
+        std::size_t first = SIZE_MAX;
+        for (const TGroup* group : {&renamed_, &flushing_, &filling_})
+            if (!group->files.empty()) {
+                first = group->files.front().index;
+                break;
+            }
+        while (!failures_.empty() && failures_.begin()->first < first) {
+            const auto told = failures_.begin();
+            failed_(told->first, told->second);
+            failures_.erase(told);
         }
     }
 
     const TConversionFailed& failed_;
-    std::vector<TPending> pending_;
-    std::uint64_t bytes_ = 0;
-    TFlushBehind flushes_{kFlushers}; // last: done with the streams before they go
+    TGroup filling_, flushing_, renamed_;
+    std::multimap<std::size_t, std::exception_ptr> failures_; // not yet told
+    std::uint64_t bytes_ = 0;                                 // of the filling group
+    TFlushBehind behind_{kFlushers};                          // last: done with the streams before they go
 };
 
 } // namespace
@@ -254,31 +330,29 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
                                     const TConversionOptions& options)
 {
-    TInPlaceGroup group(failed);
+    TInPlaceGroups groups(failed);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCatalogueFile file{files[i]};
-        for (bool again = !group.Empty();; again = false) {
+        for (bool again = !groups.Empty();; again = false) {
             try {
                 TWritten written = WriteConverted(file, file, options);
                 if (written.stream->WritesInPlace())
                     written.stream->Commit(); // its copy of the old text goes at once
                 else
-                    group.Add(i, std::move(written));
+                    groups.Add(i, std::move(written));
             } catch (const EFOpenError&) {
-                // It may be a file of the group, named again or by another
+                // It may be a file of a group, named again or by another
                 // link, which the group holds open: tried once more after it.
                 if (again) {
-                    group.Finish();
+                    groups.FinishAll();
                     continue;
                 }
-                failed(i, std::current_exception());
+                groups.Failed(i, std::current_exception());
             } catch (...) {
-                failed(i, std::current_exception());
+                groups.Failed(i, std::current_exception());
             }
             break;
         }
-        if (group.Full())
-            group.Finish();
     }
-    group.Finish();
+    groups.FinishAll();
 }

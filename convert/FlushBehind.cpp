@@ -17,17 +17,30 @@ TFlushBehind::~TFlushBehind()
 void TFlushBehind::Do(const TJob& job) noexcept
 {
     try {
-        job.stream->FlushContent();
+        ((*job.stream).*job.step)();
     } catch (...) {
-        *job.error = std::current_exception();
+        if (job.error)
+            *job.error = std::current_exception();
     }
 }
 
 void TFlushBehind::Flush(TFileStream& stream, std::exception_ptr& error)
 {
+    Queue({&stream, &TFileStream::FlushContent, &error});
+}
+
+void TFlushBehind::FlushFolder(TFileStream& stream, std::exception_ptr& error)
+{
+    Queue({&stream, &TFileStream::FlushFolder, &error});
+}
+
+void TFlushBehind::Send(TFileStream& stream) { Queue({&stream, &TFileStream::SendToDisk, nullptr}); }
+
+void TFlushBehind::Queue(const TJob& job)
+{
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back({&stream, &error});
+        queue_.push_back(job);
     }
     changed_.notify_one();
     if (workers_.size() < threads_) {

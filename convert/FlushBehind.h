@@ -1,6 +1,7 @@
 #pragma once
-// Flushes new file contents on a few threads of its own, so that their waits
-// for the disk overlap: the disk takes several flushes as one.
+// Flushes new file contents and their folders on a few threads of its own,
+// so that their waits for the disk overlap: the disk takes several flushes
+// as one, and the caller goes on meanwhile.
 
 #include <condition_variable>
 #include <cstddef>
@@ -25,14 +26,22 @@ public:
     // Runs stream.FlushContent(), its failure put in `error`; neither may be
     // used until Wait has returned. Where no thread can be had, it runs here.
     void Flush(TFileStream& stream, std::exception_ptr& error);
+    // The same with stream.FlushFolder().
+    void FlushFolder(TFileStream& stream, std::exception_ptr& error);
+    // Runs stream.SendToDisk(), which costs the caller the time the system
+    // takes to hand the pages to the disk; the stream is not to be used
+    // until Wait has returned.
+    void Send(TFileStream& stream);
     // Waits until every flush given is done.
     void Wait();
 
 private:
     struct TJob {
         TFileStream* stream;
-        std::exception_ptr* error;
+        void (TFileStream::*step)();
+        std::exception_ptr* error; // none for a step that raises nothing
     };
+    void Queue(const TJob& job);
     static void Do(const TJob& job) noexcept;
     // On its own thread until stopped; in the caller's place, until nothing is queued.
     void Serve(bool beside);

@@ -215,7 +215,7 @@ TEST_P(CliKilledWithBackup, LeavesTheOldTextUnderOneOfTheTwoNames)
         EXPECT_TRUE(now == oldText || kept == oldText) << "killed after " << i << "/" << kKills;
         backupEarlier += keptEarlier;
         fileNew += now == BigCatalogueConverted();
-        for (const std::string& name : {"in.po", "in.po~"})
+        for (const char* name : {"in.po", "in.po~"})
             for (const std::string& left : Leftovers(dir.Path(), name))
                 fs::remove(left);
         ASSERT_LE(Snapshot(dir.Path()).size(), 2u);
@@ -241,8 +241,9 @@ TEST(CliBackupCallFails, LeavesTheFileAndTheEarlierBackup)
             EXPECT_EQ(run.exitCode, 1) << failure;
             EXPECT_NE(run.err, "") << failure;
             EXPECT_TRUE(ReadFile(dir / "in.po") == Fixture("sq.po")) << failure;
-            if (earlierBackup)
+            if (earlierBackup) {
                 EXPECT_EQ(ReadFile(dir / "in.po~"), "an earlier backup\n") << failure;
+            }
             EXPECT_EQ(Snapshot(dir.Path()).size(), earlierBackup ? 2u : 1u) << failure << ": " << run.err;
         }
     }
@@ -751,6 +752,44 @@ TEST(CliInPlaceGroup, AFileFailingInTheGroupLeavesTheOthersConverted)
     }
 }
 
+// Enough catalogues for several groups, which are flushed and renamed while
+// the files after them are converted: a file of the first group changed by
+// another program just before its rename is told before a later file whose
+// write failed, though that failure is known first; every other file is
+// converted. The catalogue is written in two writes of 64 KiB at most.
+TEST(CliInPlaceGroup, FailuresAreToldInTheOrderOfTheFiles)
+{
+    constexpr int kFiles = 300, kChanged = 4, kWriteFails = 130;
+    TTempDir dir;
+    std::vector<std::string> args = {"--in-place"};
+    for (int i = 0; i < kFiles; ++i) {
+        WriteFile(dir / (std::to_string(i) + ".po"), Fixture("sq.po"));
+        args.push_back(std::to_string(i) + ".po");
+    }
+    ASSERT_GT(Fixture("sq.po").size(), 65536u);
+    ASSERT_LE(Fixture("sq.po").size(), 2 * 65536u);
+    const TProgramRun run = RunProgram(
+        kProgram, args,
+        Writing(dir.Path(), {"ORDINEX_RUN=rename:" + std::to_string(kChanged + 1) + ":printf 'more\\n' >>" +
+                                 std::to_string(kChanged) + ".po",
+                             "ORDINEX_FAIL=write:" + std::to_string(2 * kWriteFails + 1) + ":ENOSPC"}));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::size_t changedTold = run.err.find(dir / "4.po"), writeTold = run.err.find(dir / "130.po");
+    EXPECT_NE(changedTold, std::string::npos) << run.err;
+    EXPECT_NE(writeTold, std::string::npos) << run.err;
+    EXPECT_LT(changedTold, writeTold) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = std::to_string(i) + ".po";
+        const std::string expected = i == kChanged      ? Fixture("sq.po") + "more\n"
+                                     : i == kWriteFails ? Fixture("sq.po")
+                                                        : Fixture("expected/sq.po");
+        EXPECT_TRUE(ReadFile(dir / name) == expected) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left " << entry.path();
+}
+
 // ---- Another program saves the output while it is converted ----
 
 TEST(CliOutputSavedMeanwhile, IsLeftAsTheOtherProgramWroteIt)
@@ -876,6 +915,22 @@ const GapCase kGaps[] = {
      EditorSaves("other.po"),
      "other.po",
      {{"other.po", kSaved}}},
+    // Written into, not replaced: the same file under the name, its new
+    // bytes found by their time once it is exchanged out.
+    {"OtherOutputChangedJustBeforeTheRename",
+     {"cat.po", "other.po"},
+     false,
+     "rename:1",
+     EditorAppends("other.po"),
+     "other.po",
+     {{"other.po", "other\n" + kMore}}},
+    {"BatchFileChangedJustBeforeTheRename",
+     {"--in-place", "other.po", "cat.po"},
+     false,
+     "rename:2",
+     EditorAppends("cat.po"),
+     "cat.po",
+     {{"cat.po", kEntry + kMore}, {"other.po", "other\r\n"}}},
     // The rename refused as for a mount point: the new text would go into
     // the file itself, which no longer has the name.
     {"OtherOutputSavedBeforeARefusedRename",
