@@ -125,6 +125,10 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         intoItself = true;
         written.input.reset();
     }
+    // A text read only once has no length before it is written, which an
+    // overwrite in place reserves first: it waits beside the file instead.
+    if (written.input && written.stream->WritesInPlace() && !written.input->ReadsAgain())
+        (void)written.stream->WriteBesideFirst();
     if (old && written.stream->Identity() != TFileIdentity{}) { // an existing regular file
         if (old->unread)
             std::rethrow_exception(old->unread);
@@ -136,7 +140,8 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
         written.stream->ReadToEnd(written.text);
     if (written.input && written.stream->WritesInPlace() && !written.input->ReadsAgain()) {
         // Space is reserved before a file is overwritten in place, for the
-        // whole text, which an input read only once gives only whole.
+        // whole text, which an input read only once gives only whole (where
+        // no file beside can hold it first).
         written.input->ReadToEnd(written.text);
         written.input.reset();
         whole = true;

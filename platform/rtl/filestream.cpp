@@ -183,6 +183,23 @@ void TFileStream::PlanReplace(const std::string& fileName, bool existing)
     }
 }
 
+bool TFileStream::WriteBesideFirst()
+{
+    if (plan_ != TPlan::wpInPlace || stage_ != TStage::sgOpen)
+        throw std::logic_error("TFileStream: written beside first only before an overwrite in place starts: " + name_);
+    if (targetPath_.empty())
+        return false;
+    // Private: it holds the new text of a file that may be.
+    if (N::CreateTemporary(targetPath_, true, temporary_, temporaryPath_) != 0) {
+        temporary_ = N::kNoHandle;
+        temporaryPath_.clear();
+        return false;
+    }
+    plan_ = TPlan::wpReplace;
+    besideFirst_ = true;
+    return true;
+}
+
 void TFileStream::DiscardTemporary()
 {
     if (temporary_ != N::kNoHandle)
@@ -378,13 +395,16 @@ void TFileStream::FlushContent()
         if (error == 0)
             error = N::Flush(temporary_);
         // Only once the content is on the disk: writing clears the set-id bits.
-        if (error == 0 && identity_ != TFileIdentity{})
+        // A text written beside first only passes through on its way.
+        if (error == 0 && identity_ != TFileIdentity{} && !besideFirst_)
             error = N::RestorePermissions(temporary_, permissions_);
         if (error == 0)
             error = N::Close(std::exchange(temporary_, N::kNoHandle));
         if (error != 0)
             FailWrite(error); // the destructor removes the new file
         MoveTo(TStage::sgFlushed);
+        if (besideFirst_)
+            OverwriteFromTemporary();
         break;
     }
     case TPlan::wpInPlace:
@@ -519,8 +539,9 @@ int CopyBytes(N::THandle from, N::THandle to, std::uint64_t size, bool* readFail
 
 } // namespace
 
-// The name cannot be renamed over after all: the new text, flushed in the
-// hidden file, goes into the file itself as any overwrite in place does.
+// The name cannot be renamed over after all, or the text was written beside
+// first: the new text, flushed in the hidden file, goes into the file itself
+// as any overwrite in place does, its space reserved before.
 void TFileStream::OverwriteFromTemporary()
 {
     N::THandle reader = N::kNoHandle;
@@ -535,7 +556,10 @@ void TFileStream::OverwriteFromTemporary()
         (void)N::Close(reader);
         throw;
     }
-    const int error = CopyBytes(reader, handle_, size);
+    reserved_ = size; // a failed reservation may still have grown the file
+    int error = size > 0 ? N::Reserve(handle_, size) : 0;
+    if (error == 0)
+        error = CopyBytes(reader, handle_, size);
     (void)N::Close(reader);
     DiscardTemporary();
     written_ = size;

@@ -6,7 +6,8 @@
 // from any other stage is a fault of the caller's code (std::logic_error).
 //
 //   sgOpen          opened: for reading, or to write, nothing written yet
-//   sgWritten       wpDirect, wpReplace: Reserve or WriteBuffer has run
+//   sgWritten       wpDirect, wpReplace: Reserve or WriteBuffer has run (in
+//                   place written beside first: into the hidden file)
 //   sgOldTextKept   wpInPlace: the old text is copied, flushed and named, the
 //                   ending held; the file itself is still untouched (Read
 //                   made the copy: the file is checked again before a write)
@@ -23,8 +24,8 @@
 //   sgWritten     -> sgFlushed, sgPutInPlace, sgBroken
 //   sgOldTextKept -> sgOverwriting, sgBroken
 //   sgOverwriting -> sgPutInPlace, sgBroken
-//   sgFlushed     -> sgPutInPlace, sgOverwriting (the rename is refused),
-//                    sgBroken
+//   sgFlushed     -> sgPutInPlace, sgOverwriting (the rename is refused, or
+//                    the text was written beside first), sgBroken
 //   sgPutInPlace  -> sgFolderFlushed, sgBroken
 //   sgFolderFlushed -> sgBroken
 //
@@ -90,6 +91,15 @@ public:
     TFileIdentity Identity() const { return identity_; }
     // fmCreate overwrites the file itself: Reserve must come first.
     bool WritesInPlace() const { return plan_ == TPlan::wpInPlace; }
+    // Where it WritesInPlace, before anything is read or written: for a text
+    // whose length is known only once it is all written. The text is written
+    // into a hidden file beside instead, and FlushContent flushes it and
+    // overwrites the file from it as any overwrite in place does (the checks
+    // before the first write, the copy of the old text, the reservation, the
+    // roll-back), so that Reserve need not come first. False, with nothing
+    // changed, where no such file can be made there (a folder that takes no
+    // new files, a file without a name).
+    bool WriteBesideFirst();
 
     // Reading: appends everything up to the end of the file, from where
     // Read would go on. Failures raise EReadError.
@@ -207,6 +217,7 @@ private:
     std::vector<std::string> names_; // fmOpenRead: the names that lead to the file
     std::string targetPath_;         // wpReplace: the file replaced, links followed
     std::string temporaryPath_;
+    bool besideFirst_ = false; // WriteBesideFirst: the temporary's text goes into the file
     std::uint64_t previousSize_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0; // written_ when StartFlush was last called

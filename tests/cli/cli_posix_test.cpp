@@ -499,6 +499,30 @@ TEST_F(CliAsNobody, WritableFileInReadOnlyFolderIsConverted)
     EXPECT_EQ(CopiesLeft(), "");
 }
 
+// Standard input into a file with a second name in a folder closed to new
+// files: no hidden file can hold the new text first, so the input is read
+// whole, and the file overwritten in place from it, its old text kept in
+// the cache folder meanwhile.
+TEST_F(CliAsNobody, StandardInputIntoALinkedFileInReadOnlyFolderIsConverted)
+{
+    const std::string text = LargeCatalogue(std::size_t{2} << 20),
+                      converted = LargeCatalogueConverted(std::size_t{2} << 20);
+    OwnedFile("in.po", text, 0644);
+    const std::string out = OwnedFile("out.po", kEntry, 0644);
+    ASSERT_EQ(link(out.c_str(), (work_ + "/second.po").c_str()), 0);
+    ASSERT_EQ(chmod(work_.c_str(), 0555), 0);
+    TProgramOptions options = NobodysOptions();
+    options.input = work_ + "/in.po";
+    const TProgramRun run = RunProgram(program_, {"-", "out.po"}, options);
+    ASSERT_EQ(chmod(work_.c_str(), 0755), 0);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto after = Snapshot(work_);
+    EXPECT_TRUE(after ==
+                (std::map<std::string, std::string>{{"in.po", text}, {"out.po", converted}, {"second.po", converted}}))
+        << after.size() << " files";
+    EXPECT_EQ(CopiesLeft(), "");
+}
+
 // In a folder closed to new files, a large catalogue is overwritten in place
 // a part at a time, from its copy in the cache folder, with entries judged
 // whole too. A read of that copy that fails once the file has changed (the

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/call_trace.h"
+#include "tests/cli/preloaded_calls.h"
 #include "tests/support/huge_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -52,39 +53,6 @@ const std::string& BigCatalogueConverted()
 {
     static const std::string text = Converted(BigCatalogue());
     return text;
-}
-
-// The temporary files a killed run may leave: hidden, named after the output.
-std::vector<std::string> Leftovers(const std::string& folder, const std::string& output)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("." + output + "."))
-            names.push_back(entry.path().string());
-    }
-    return names;
-}
-
-// The command with the preloaded library that disturbs its system calls,
-// set by `settings` (see fail_calls.cpp).
-TProgramOptions Writing(const std::string& folder, const std::vector<std::string>& settings)
-{
-    TProgramOptions options = InFolder(folder);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    options.environment = {
-        "LD_PRELOAD=" ORDINEX_FAIL_CALLS_LIBRARY,
-        // A sanitized build accepts a library loaded before its runtime.
-        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0",
-    };
-    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
-    return options;
-}
-
-// The command with one call made to fail.
-TProgramOptions Failing(const std::string& folder, const std::string& failure)
-{
-    return Writing(folder, {"ORDINEX_FAIL=" + failure});
 }
 
 // The name a message gives between `prefix` and `suffix`; empty, and a

@@ -176,6 +176,44 @@ TEST(CliStreams, DashIsStandardInputAndOutput)
     EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
 }
 
+// Standard input, read once, into a file with a second name, which is
+// overwritten in place: with each kind of option, small and in several
+// parts, the file under both names is what a new file gets, a backup holds
+// its old text, and nothing else is left.
+TEST(CliStreams, StandardInputIntoAFileWithTwoNames)
+{
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"-b"}, {"--keep-no-c-format", "--format-flags"}, {"--line-breaks=lf"}};
+    for (const std::string& text : {Fixture("he.po"), LargeCatalogue(std::size_t{3} << 20)}) {
+        for (const auto& options : optionSets) {
+            const std::string what = std::to_string(text.size()) + " bytes" +
+                                     (options.empty() ? "" : ", " + options[0]);
+            TTempDir dir;
+            WriteFile(dir / "in.po", text);
+            WriteFile(dir / "out.po", Fixture("sq.po"));
+            std::filesystem::create_hard_link(PathOf(dir / "out.po"), PathOf(dir / "second.po"));
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"in.po", "expected.po"});
+            ASSERT_EQ(RunCommand(args, InFolder(dir.Path())).exitCode, 0) << what;
+            const std::string expected = ReadFile(dir / "expected.po");
+
+            TProgramOptions fromInput = InFolder(dir.Path());
+            fromInput.input = dir / "in.po";
+            args = options;
+            args.insert(args.end(), {"-", "out.po"});
+            const TProgramRun run = RunCommand(args, fromInput);
+            EXPECT_EQ(run.exitCode, 0) << what << ": " << run.err;
+            EXPECT_EQ(run.out + run.err, "") << what;
+            std::map<std::string, std::string> want = {
+                {"in.po", text}, {"expected.po", expected}, {"out.po", expected}, {"second.po", expected}};
+            if (!options.empty() && options[0] == "-b")
+                want["out.po~"] = Fixture("sq.po");
+            const auto after = Snapshot(dir.Path());
+            EXPECT_TRUE(after == want) << what << ":\n" << Listing(after).substr(0, 2000);
+        }
+    }
+}
+
 TEST(CliStreams, DotSlashDashNamesAFile)
 {
     TTempDir dir;

@@ -1,6 +1,6 @@
 #include "tests/cli/recording.h"
 
-#include <cstdlib>
+#include "tests/cli/preloaded_calls.h"
 
 // The command itself, with record_calls.cpp preloaded.
 const std::string kRecordingProgram = ORDINEX_CONVERT_PROGRAM;
@@ -11,13 +11,5 @@ const bool kReplacesMayGoInPlace = false;
 
 TProgramOptions Recording(const std::string& folder, const std::vector<std::string>& settings)
 {
-    TProgramOptions options = InFolder(folder);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    options.environment = {
-        "LD_PRELOAD=" ORDINEX_RECORD_CALLS_LIBRARY,
-        // A sanitized build accepts a library loaded before its runtime.
-        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0",
-    };
-    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
-    return options;
+    return Preloading(ORDINEX_RECORD_CALLS_LIBRARY, folder, settings);
 }

@@ -213,6 +213,47 @@ const TStepsCase kCases[] = {
      F::fcFlush,
      2,
      3},
+
+    // In place, the text written beside first: the file is untouched until
+    // the flush, which overwrites it from there as any overwrite in place.
+    {"TwoNamesBesideFirstStepByStep",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "flush-content", "put-in-place", "flush-folder", "commit", "end"},
+     {"plan", "ok", "ok", "ok", "ok", "ok", "ok", "ok"},
+     F::fcNone,
+     0,
+     0,
+     true},
+    {"TwoNamesBesideFirstEndedAfterWrite",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "end"},
+     {"plan", "ok", "ok", "ok"}},
+    {"TwoNamesBesideFirstWriteFails",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "commit", "end"},
+     {"plan", "ok", "failed", "broken", "ok"},
+     F::fcWrite,
+     1},
+    {"TwoNamesBesideFirstFlushFails",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "commit", "end"},
+     {"plan", "ok", "ok", "failed", "ok"},
+     F::fcFlush,
+     1},
+    {"TwoNamesBesideFirstReserveFails",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "flush-content", "end"},
+     {"plan", "ok", "ok", "failed", "ok"},
+     F::fcReserve,
+     1},
+    // The text beside, then the copy of the old text: the file's own write is
+    // the third, and the old text is put back.
+    {"TwoNamesBesideFirstWriteInPlaceFails",
+     TStart::sTwoNames,
+     {"create", "beside-first", kWrite, "commit", "end"},
+     {"plan", "ok", "ok", "failed", "ok"},
+     F::fcWrite,
+     3},
 };
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
@@ -274,6 +315,10 @@ public:
     {
         if (step.starts_with("write:"))
             return Write();
+        if (step == "beside-first") {
+            besideFirst_ = true;
+            return {{}, {}, true};
+        }
         if (step.starts_with("reserve:")) {
             reserved_ = true;
             return {{}, {"write target", "rename new"}};
@@ -292,6 +337,10 @@ public:
 private:
     TStepEvents Write()
     {
+        if (besideFirst_) {
+            written_ = true;
+            return {{"write new"}, {"write target", "size target", "write copy", "flush new", "rename new"}};
+        }
         if (inPlace_) {
             // The copy of the old text first, flushed, then the file itself.
             const bool first = !written_;
@@ -315,6 +364,10 @@ private:
             flushed_ = true;
             events.must = {"flush target"};
             events.mustNot = {"write copy", "rename new"};
+            if (besideFirst_) { // the text beside flushed, then the file overwritten from it
+                events.must.insert({"flush new", "write copy", "flush copy", "write target"});
+                events.mustNot = {"rename new", "write new"};
+            }
             return events;
         }
         if (!flushed_) {
@@ -343,6 +396,8 @@ private:
 
     TStepEvents End()
     {
+        if (besideFirst_ && !flushed_)
+            return {{}, {"write target", "size target", "write copy"}}; // the file was never touched
         if (inPlace_ && written_ && !flushed_)
             return {{"write target", "flush target"}, {}}; // the old text put back
         if (inPlace_ || put_)
@@ -351,6 +406,7 @@ private:
     }
 
     bool inPlace_;
+    bool besideFirst_ = false;
     bool written_ = false, reserved_ = false, flushed_ = false, put_ = false, folderFlushed_ = false;
 };
 

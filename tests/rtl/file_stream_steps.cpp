@@ -9,6 +9,7 @@
 //   create         opens FILE for writing
 //   reserve:SIZE   write:TEXT   flush-content   put-in-place   flush-folder
 //   commit         the steps of the stream made by create
+//   beside-first   its WriteBesideFirst ("ok", or "ok refused" where false)
 //   flushed-folder the folder its flush of a folder flushes ("ok FOLDER", "ok " for none)
 //   end            destroys that stream, committed or not
 // Each line is STEP, the size the trace of ORDINEX_TRACE had before the step
@@ -94,6 +95,8 @@ public:
             stream_->FlushFolder();
         else if (step == "commit")
             stream_->Commit();
+        else if (step == "beside-first")
+            return stream_->WriteBesideFirst() ? "ok" : "ok refused";
         else if (step == "flushed-folder")
             return "ok " + stream_->FlushedFolder();
         else
