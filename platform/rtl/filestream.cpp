@@ -573,8 +573,10 @@ void TFileStream::StartInPlace(bool reading)
     if (plan_ != TPlan::wpInPlace)
         return;
     if (Started()) {
-        if (!reading && stage_ == TStage::sgOldTextKept)
+        if (!reading && stage_ == TStage::sgOldTextKept) {
             CheckBeforeFirstWrite();
+            MoveTo(TStage::sgOverwriting);
+        }
         return;
     }
     if (stage_ == TStage::sgBroken && !reading)
@@ -584,8 +586,13 @@ void TFileStream::StartInPlace(bool reading)
         MoveTo(TStage::sgBroken);
         throw EWriteError(SPermissionsNotKept);
     }
-    if (previousSize_ > 0)
+    if (previousSize_ > 0) {
         KeepOldText(reading);
+        // The copy took time: a write of another program meanwhile would
+        // be written over.
+        if (!reading)
+            CheckBeforeFirstWrite();
+    }
     holdEnding_.emplace();
     // From here on the copy stays, should the process end unforeseen.
     if (!copyPath_.empty())
@@ -593,8 +600,9 @@ void TFileStream::StartInPlace(bool reading)
     MoveTo(reading ? TStage::sgOldTextKept : TStage::sgOverwriting);
 }
 
-// Started by reading the copy, which may take long: the file must still be
-// as it was opened before its first byte changes. Nothing is put back if not.
+// Once the copy is made, or read to count the new text, which may take
+// long: the file must still be as it was opened before its first byte
+// changes. Nothing is put back if not.
 void TFileStream::CheckBeforeFirstWrite()
 {
     try {
@@ -604,7 +612,6 @@ void TFileStream::CheckBeforeFirstWrite()
         EndInPlace(true);
         throw;
     }
-    MoveTo(TStage::sgOverwriting);
 }
 
 // Before the first byte changes: the name still leads to the file opened,

@@ -253,24 +253,29 @@ TEST(CliPipedInPlace, KilledLeavesTheOldTextOrTheNew)
     EXPECT_EQ(keptOld + gotNew, kKills);
 }
 
-// Another program writes the file through its other name after the text is
-// all beside it, before the file is overwritten: its save stays.
+// Another program writes the file through its other name at a chosen call:
+// after the text is all beside it (the hidden file's flush, the first), or
+// while the old text is copied beside it (the copy's flush, the second),
+// before the file is overwritten: its save stays.
 TEST(CliPipedInPlace, ASaveMeanwhileIsLeftAsItWasWritten)
 {
-    TTempDir dir;
-    LinkedOutput(dir, Fixture("sq.po"));
-    TPipe pipe(Catalogue());
-    // The first flush is the hidden file's, once the input has ended.
-    TProgramOptions options = Writing(dir.Path(), {"ORDINEX_RUN=fsync:1:printf 'saved\\n' >'" + kSecondName + "'"});
-    options.input = pipe.Path();
-    const TProgramRun run = RunProgram(kProgram, {"-", "out.po"}, options);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / "out.po") +
-                           "\" was replaced by another program while it was converted; it is left as that program "
-                           "wrote it.\n");
-    const auto after = Snapshot(dir.Path());
-    EXPECT_TRUE(after == (std::map<std::string, std::string>{{"out.po", "saved\n"}, {kSecondName, "saved\n"}}))
-        << after.size() << " files, out.po " << after.begin()->second.size() << " bytes";
+    for (const char* moment : {"fsync:1", "fsync:2"}) {
+        TTempDir dir;
+        LinkedOutput(dir, Fixture("sq.po"));
+        TPipe pipe(Catalogue());
+        TProgramOptions options = Writing(
+            dir.Path(), {std::string("ORDINEX_RUN=") + moment + ":printf 'saved\\n' >'" + kSecondName + "'"});
+        options.input = pipe.Path();
+        const TProgramRun run = RunProgram(kProgram, {"-", "out.po"}, options);
+        EXPECT_EQ(run.exitCode, 1) << moment;
+        EXPECT_EQ(run.err, "ordinex-convert: File \"" + (dir / "out.po") +
+                               "\" was replaced by another program while it was converted; it is left as that "
+                               "program wrote it.\n")
+            << moment;
+        const auto after = Snapshot(dir.Path());
+        EXPECT_TRUE(after == (std::map<std::string, std::string>{{"out.po", "saved\n"}, {kSecondName, "saved\n"}}))
+            << moment << ": " << after.size() << " files, out.po " << after.begin()->second.size() << " bytes";
+    }
 }
 
 } // namespace
