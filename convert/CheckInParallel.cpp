@@ -257,8 +257,20 @@ private:
     {
         TPart& part = Slot(merged_);
         lock.unlock();
-        std::unique_ptr<TCheckSegment> done; // let go of unlocked
-        if (!live_)                          // the first part
+        try {
+            Merge(part);
+        } catch (...) { // the sink's failure: the lock is held again as the caller expects
+            lock.lock();
+            throw;
+        }
+        lock.lock();
+        part.stage = TStage::psFree;
+        ++merged_;
+    }
+
+    void Merge(TPart& part)
+    {
+        if (!live_) // at the first part
             live_ = std::make_unique<TCheckSegment>(options_, 0);
         if (part.segment && part.segment->Follows(*live_)) {
             live_->EndAtCut();
@@ -266,16 +278,12 @@ private:
             Fold(*live_);
             part.segment->TakeOver(*live_);
             liveBase_ += live_->Lines();
-            done = std::exchange(live_, std::move(part.segment));
+            live_ = std::move(part.segment);
         } else {
             FeedLive(part.text.view());
-            done = std::move(part.segment);
+            part.segment.reset();
         }
         Drain(*live_);
-        done.reset();
-        lock.lock();
-        part.stage = TStage::psFree;
-        ++merged_;
     }
 
     // The warnings the live run found since the last call: given where a

@@ -169,4 +169,31 @@ TEST(CheckInParallel, ReadFailingHalfwayGivesTheFindingsOfTheTextBefore)
     }
 }
 
+// A sink that fails (output that cannot be written) stops the check with
+// its error, every thread stopped, the findings before it given.
+TEST(CheckInParallel, RaisesTheSinksFailure)
+{
+    std::string text = Fixture("ja.po");
+    for (const std::string& straddling : StraddlingTexts())
+        text += straddling;
+    const std::vector<std::string> expected = Flat(CheckCatalogue(text, TConversionOptions{}));
+    ASSERT_GT(expected.size(), 6u);
+    for (const unsigned threads : {1u, 3u}) {
+        std::vector<TCheckFinding> findings;
+        std::size_t at = 0;
+        EXPECT_EQ(MessageOf<EWriteError>([&] {
+                      CheckInParallel(
+                          Reader(text, at), TConversionOptions{},
+                          [&](const TCheckFinding& f) {
+                              if (findings.size() == 5)
+                                  throw EWriteError("output closed");
+                              findings.push_back(f);
+                          },
+                          64, 300, threads);
+                  }),
+                  "output closed");
+        EXPECT_EQ(Flat(findings), std::vector<std::string>(expected.begin(), expected.begin() + 5));
+    }
+}
+
 } // namespace
