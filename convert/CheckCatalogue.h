@@ -68,7 +68,8 @@ private:
 // processor's cache when the lines are cut from them.
 constexpr std::size_t kCheckPiece = std::size_t{256} << 10;
 
-// The same for a file or standard input, read `piece` bytes at a time.
+// The same for a file or standard input, read `piece` bytes at a time, on
+// several threads where the processor has more than one (CheckInParallel).
 // Raises EFOpenError before any finding is given, and EReadError when a
 // read fails, after the findings of the text read before.
 void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& options, const TFindingSink& sink,

@@ -33,10 +33,10 @@ constexpr std::size_t kHeaderLook = std::size_t{64} << 10;
 // on; 0 where there is none.
 std::size_t LastCut(std::string_view text, std::size_t from)
 {
-    for (std::size_t at = text.rfind('\n'); at != std::string_view::npos && at >= from;
-         at = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1)) {
+    // Backwards, and not before `from`: a text without an LF is not searched whole.
+    for (std::size_t at = text.size(); at-- > from;) {
         const std::size_t cut = at + 1;
-        if (cut == text.size() || (text[cut] != '#' && text[cut] != 'm'))
+        if (text[at] != '\n' || cut == text.size() || (text[cut] != '#' && text[cut] != 'm'))
             continue;
         std::size_t end = at; // of the line the LF ends, without its break
         if (end > 0 && text[end - 1] == '\r')
@@ -69,6 +69,7 @@ public:
     {
         std::uint64_t number = 0;
         TPart* part = &Take(0);
+        std::size_t searched = 0; // of the part, where no cut was found before its last byte
         for (;;) {
             const std::size_t size = part->text.size();
             std::size_t got = 0;
@@ -89,9 +90,15 @@ public:
             // What follows the cut begins the next part; looked for in the
             // second half only, so that at most half a part is moved.
             const std::string_view text = part->text.view();
-            const std::size_t cut = LastCut(text, length / 2);
+            const std::size_t cut = LastCut(text, std::max(length / 2, searched));
+            searched = length - 1; // a cut after the last LF waits for the byte after it
             if (cut == 0 && length < kLongestPart * part_)
                 continue;
+            if (cut == 0 && number == 0) { // no place to cut (a CR-only text): one thread does better
+                CheckAlone(part->text, read);
+                return;
+            }
+            searched = 0;
             if (number == 0)
                 pluralCount_ = TCheckSegment::PluralCountIn(text.substr(0, kHeaderLook));
             StartThreads();
@@ -109,6 +116,23 @@ public:
         std::unique_lock lock(mutex_);
         Wait(lock, [&] { return merged_ == number + 1; });
         lock.unlock();
+        Finish();
+    }
+
+private:
+    // The rest of the text checked on this thread, after that in `text`.
+    void CheckAlone(TByteBuffer& text, const TReadText& read)
+    {
+        live_ = std::make_unique<TCheckSegment>(options_, 0);
+        FeedLive(text.view());
+        text.resize(piece_);
+        while (const std::size_t got = read(text.data(), piece_))
+            FeedLive(text.view().substr(0, got));
+        Finish();
+    }
+
+    void Finish()
+    {
         live_->Finish();
         Drain(*live_);
         Fold(*live_);
@@ -119,7 +143,6 @@ public:
         TCheckSegment::GiveLast(total_, others_, sink_);
     }
 
-private:
     enum class TStage { psFree, psFilled, psQueued, psChecking, psChecked };
 
     struct TPart {

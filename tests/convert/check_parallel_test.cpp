@@ -138,13 +138,15 @@ TEST(CheckInParallel, FixturesGiveTheOneThreadFindings)
 // before, then the failure.
 TEST(CheckInParallel, ReadFailingHalfwayGivesTheFindingsOfTheTextBefore)
 {
-    std::string text;
+    std::string lf;
     for (const std::string& straddling : StraddlingTexts())
-        text += straddling;
-    text = Fixture("ja.po") + text + Fixture("sq.po");
+        lf += straddling;
+    lf = Fixture("ja.po") + lf + Fixture("sq.po");
     TConversionOptions flags;
     flags.keepNoCFormat = flags.formatFlags = true;
-    for (const TConversionOptions& options : {TConversionOptions{}, flags}) {
+    // CR alone: no place to cut, and the rest is checked on one thread.
+    for (const auto& [text, options] :
+         {std::pair{lf, TConversionOptions{}}, {lf, flags}, {WithBreaks(lf, "\r"), flags}}) {
         for (const std::size_t failAt : {std::size_t{0}, text.size() / 3 + 11, text.size() - 7}) {
             const std::size_t piece = 97;
             std::vector<TCheckFinding> expected;
