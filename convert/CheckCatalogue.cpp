@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -882,7 +881,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
                         std::size_t piece)
 {
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
-    if (std::thread::hardware_concurrency() > 1) { // a text of one part is checked on this thread all the same
+    if (CheckThreads() != 0) { // a text of one part is checked on this thread all the same
         CheckInParallel([&](char* data, std::size_t count) { return reader.Read(data, count); }, options, sink, piece);
         return;
     }

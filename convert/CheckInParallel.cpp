@@ -52,8 +52,7 @@ public:
     TParallelCheck(const TConversionOptions& options, const TFindingSink& sink, std::size_t piece, std::size_t part,
                    unsigned threads)
         : options_(options), sink_(sink), piece_(std::max<std::size_t>(piece, 1)),
-          part_(std::max<std::size_t>(part, 1)),
-          threads_(threads != 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, kMostThreads + 1) - 1)
+          part_(std::max<std::size_t>(part, 1)), threads_(threads != 0 ? threads : std::max(CheckThreads(), 1u))
     {
         // A part being read, one being given, one for each thread, and one
         // queued for the first thread free.
@@ -386,6 +385,13 @@ private:
 };
 
 } // namespace
+
+unsigned CheckThreads()
+{
+    // A file read by the system each time: too slow for each of many small catalogues.
+    static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads + 1) - 1;
+    return threads;
+}
 
 void CheckInParallel(const TReadText& read, const TConversionOptions& options, const TFindingSink& sink,
                      std::size_t piece, std::size_t part, unsigned threads)
