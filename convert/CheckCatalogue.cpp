@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "convert/CatalogueRule.h"
+#include "convert/CheckInParallel.h"
 #include "convert/DateFormats.h"
 #include "convert/EntryOptions.h"
 #include "convert/LineSplitter.h"
@@ -78,19 +79,6 @@ struct TArgument {
     // As written: made again from the number and letter, as the line is gone.
     std::string Text() const { return positional ? "%" + number + "$" + letter : std::string{'%', letter}; }
     bool IsPlainDay() const { return !positional && letter == 'd'; }
-};
-
-// The placeholders of other kinds, counted, with the first six kinds written.
-struct TOtherKinds {
-    std::size_t count = 0;
-    std::vector<std::string> kinds;
-
-    void Add(std::string_view text)
-    {
-        ++count;
-        if (kinds.size() <= 5 && std::find(kinds.begin(), kinds.end(), text) == kinds.end())
-            kinds.emplace_back(text);
-    }
 };
 
 // A keyword with its string, over its line and its continuation lines.
@@ -249,6 +237,24 @@ TCheckFinding NotConverted(std::uint64_t changedLines, std::uint64_t firstChange
                                     " lines would change; the first is line " + std::to_string(firstChanged) + ")"};
 }
 
+// The findings that end a check: whether the catalogue is converted, and the note.
+void GiveLast(const TChangedLines& changed, const TOtherKinds& others, const TFindingSink& sink)
+{
+    if (changed.count == 0)
+        return; // what waited is no finding
+    sink(NotConverted(changed.count, changed.first));
+    if (const std::size_t otherCount = others.count; otherCount > 0) {
+        std::vector<std::string> shown(others.kinds.begin(),
+                                       others.kinds.begin() + std::min<std::size_t>(others.kinds.size(), 5));
+        if (others.kinds.size() > shown.size())
+            shown.push_back("...");
+        sink({TCheckFinding::TKind::fkNote, 0,
+              otherCount == 1 ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
+                              : std::to_string(otherCount) + " placeholders of other kinds (" + Listed(shown, "") +
+                                    ") are left as they are"});
+    }
+}
+
 class TCatalogueChecker : public TLineSink {
 public:
     // Converted or not as converting it with `options` would leave it, or
@@ -260,6 +266,8 @@ public:
 
     void Line(std::string_view line, std::string_view lineBreak, bool holdsPercent) override
     {
+        if (lineNumber_ == 0) [[unlikely]]
+            firstBeginsEntry_ = TLineChanges::BeginsEntry(line);
         // Comments and blank lines without a placeholder, most of a
         // catalogue's lines, end the string before and are otherwise only
         // counted: looked at here, without the rest's work.
@@ -282,23 +290,55 @@ public:
     // What is left to say once the last line is read.
     void Finish()
     {
+        EndLines();
+        if (!collect_)
+            GiveLast(Changed(), others_, sink_);
+    }
+
+    // The field and the entry read end here, their findings told.
+    void EndLines()
+    {
         EndField();
         changes_.Finish();
         Flush();
-        const TChangedLines changed = Changed();
-        if (changed.count == 0)
-            return; // what waited is no finding
-        sink_(NotConverted(changed.count, changed.first));
-        if (const std::size_t otherCount = others_.count; otherCount > 0) {
-            std::vector<std::string> shown(others_.kinds.begin(),
-                                           others_.kinds.begin() + std::min<std::size_t>(others_.kinds.size(), 5));
-            if (others_.kinds.size() > shown.size())
-                shown.push_back("...");
-            sink_({TCheckFinding::TKind::fkNote, 0,
-                   otherCount == 1 ? "1 placeholder of another kind (" + Listed(shown, "") + ") is left as it is"
-                                   : std::to_string(otherCount) + " placeholders of other kinds (" + Listed(shown, "") +
-                                         ") are left as they are"});
-        }
+    }
+
+    // For a run of lines checked apart from those before (see TCheckSegment).
+    void Collect(int pluralCount)
+    {
+        collect_ = true;
+        pluralCount_ = startPluralCount_ = pluralCount;
+    }
+    bool Follows(const TCatalogueChecker& before) const
+    {
+        const TSegmentWatch& watch = watch_;
+        if (!watch.entryBegun || watch.entryRead || !watch.counterSet)
+            return false; // needs the entry or the count before
+        if (watch.counterRead && before.counter_ != 1)
+            return false;
+        if (before.field_ || before.fuzzyFlag_ || before.afterContext_)
+            return false;
+        if (watch.pluralRead && (before.pluralCount_ == 1) != (startPluralCount_ == 1))
+            return false;
+        return changes_.LineByLine() ||
+               (before.changes_.InEntryBody() ? firstBeginsEntry_ : !before.changes_.HoldsEntry());
+    }
+    void TakeOver(const TCatalogueChecker& before)
+    {
+        if (!watch_.pluralSet)
+            pluralCount_ = before.pluralCount_;
+    }
+    std::uint64_t Lines() const { return lineNumber_; }
+    TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
+    const TOtherKinds& Others() const { return others_; }
+    // The findings collected, and how many of them the first are that the
+    // check alone would have given already.
+    std::size_t Collected() const { return collected_.size(); }
+    std::size_t TakeCollected(std::vector<TCheckFinding>& into)
+    {
+        into.swap(collected_);
+        collected_.clear();
+        return std::exchange(released_, 0);
     }
 
 private:
@@ -307,8 +347,12 @@ private:
         // Kept past the piece the line came in.
         const std::string_view breakBefore = std::exchange(lastBreak_, KeptBreak(lineBreak));
         ++lineNumber_;
-        if (ResetsCount(line))
+        if (ResetsCount(line)) {
             counter_ = 1;
+            watch_.counterSet = true;
+        } else if (holdsPercent && !watch_.counterSet && !BeginsWith(line, "#")) {
+            watch_.counterRead = true;
+        }
         const std::vector<TPlaceholder>& placeholders = placeholders_;
         std::vector<TArgument>& arguments = arguments_;
         std::vector<std::string>& joined = joined_;
@@ -331,7 +375,10 @@ private:
         if (const std::string_view keyword = KeywordOf(rest); !keyword.empty()) {
             EndField();
             const bool context = Is(keyword, "msgctxt");
-            if (context || (Is(keyword, "msgid") && !afterContext_)) { // a new entry
+            const bool entry = context || (Is(keyword, "msgid") && !afterContext_);
+            watch_.entryRead = watch_.entryRead || (!entry && !watch_.entryBegun);
+            watch_.entryBegun = watch_.entryBegun || entry;
+            if (entry) {
                 msgid_.reset();
                 msgidPlural_.reset();
                 fuzzy_ = std::exchange(fuzzyFlag_, false);
@@ -350,8 +397,10 @@ private:
             EndField();
         }
         if (inHeader_ && field_)
-            if (const int count = PluralCountOf(line); count != 0)
+            if (const int count = PluralCountOf(line); count != 0) {
                 pluralCount_ = count;
+                watch_.pluralSet = true;
+            }
         LookAtForms(placeholders);
         for (std::string& text : joined)
             Warn(lineNumber_, std::move(text));
@@ -359,8 +408,6 @@ private:
         if (!field_)
             Flush();
     }
-
-    TChangedLines Changed() const { return judged_ ? *judged_ : changes_.Changed(); }
 
     // The flags a comment line gives the entry to come.
     void LookAtComment(std::string_view line)
@@ -402,8 +449,24 @@ private:
     // which has no findings: they wait.
     void Flush()
     {
-        if (!pending_.empty() && Changed().count != 0)
+        if (collect_)
+            CollectPending();
+        else if (!pending_.empty() && Changed().count != 0)
             Give();
+    }
+    // The warnings kept, in the order given; those before a line would
+    // change wait no longer after it.
+    [[gnu::noinline]] void CollectPending()
+    {
+        if (!pending_.empty()) {
+            std::stable_sort(pending_.begin(), pending_.end(),
+                             [](const TCheckFinding& a, const TCheckFinding& b) { return a.line < b.line; });
+            collected_.insert(collected_.end(), std::make_move_iterator(pending_.begin()),
+                              std::make_move_iterator(pending_.end()));
+            pending_.clear();
+        }
+        if (released_ != collected_.size() && Changed().count != 0)
+            released_ = collected_.size();
     }
     [[gnu::noinline]] void Give()
     {
@@ -554,8 +617,7 @@ private:
     void Compare(const TField& translation)
     {
         const bool pluralForm = !Is(translation.keyword, "msgstr");
-        const bool againstPlural = pluralForm && msgidPlural_ &&
-                                   (!Is(translation.keyword, "msgstr[0]") || pluralCount_ == 1);
+        const bool againstPlural = pluralForm && msgidPlural_ && (!Is(translation.keyword, "msgstr[0]") || OneForm());
         const TFieldSlot& original = againstPlural ? msgidPlural_ : msgid_;
         // Untranslated, the header, or a guess that msgfmt leaves out; where
         // the translation numbers its arguments itself, its lines are warned of.
@@ -621,6 +683,12 @@ private:
                                    Texts(*original) + ": after renumbering " + Listed(consequences, ""));
     }
 
+    bool OneForm()
+    {
+        watch_.pluralRead = watch_.pluralRead || !watch_.pluralSet;
+        return pluralCount_ == 1;
+    }
+
     // A placeholder of another kind the translation has and its original has not.
     static std::string OtherInPlace(const TField& translation, const TField& original)
     {
@@ -666,6 +734,19 @@ private:
     int pluralCount_ = 0;             // the header's nplurals
     std::vector<TCheckFinding> pending_;
     TOtherKinds others_;
+    // Checked apart from the lines before: what it read of their state
+    // before setting it itself, the findings kept, and how many of them
+    // the check from the first line would have given by now.
+    struct TSegmentWatch {
+        bool counterSet = false, counterRead = false; // a reset line; a count before it
+        bool entryBegun = false, entryRead = false;   // a new entry; a keyword of the one before
+        bool pluralSet = false, pluralRead = false;   // the header's count; a plural form judged by it first
+    } watch_;
+    bool collect_ = false;
+    bool firstBeginsEntry_ = false; // the first line begins an entry, as the options' entries go
+    int startPluralCount_ = 0;
+    std::vector<TCheckFinding> collected_;
+    std::size_t released_ = 0;
 };
 
 } // namespace
@@ -715,6 +796,59 @@ void TStreamedCheck::Finish()
     state_->checker.Finish();
 }
 
+struct TCheckSegment::TState {
+    TState(const TConversionOptions& options) : options(options), checker(this->options, sink), lines(checker) {}
+    TConversionOptions options;
+    TFindingSink sink; // none: the findings are collected
+    TCatalogueChecker checker;
+    TLineSplitter lines;
+};
+
+TCheckSegment::TCheckSegment(const TConversionOptions& options, int pluralCount)
+    : state_(std::make_unique<TState>(options))
+{
+    state_->checker.Collect(pluralCount);
+}
+
+TCheckSegment::~TCheckSegment() = default;
+
+void TCheckSegment::Feed(std::string_view text) { state_->lines.Feed(text); }
+
+bool TCheckSegment::Follows(const TCheckSegment& before) const
+{
+    return state_->checker.Follows(before.state_->checker);
+}
+
+void TCheckSegment::EndAtCut() { state_->checker.EndLines(); }
+
+void TCheckSegment::TakeOver(const TCheckSegment& before) { state_->checker.TakeOver(before.state_->checker); }
+
+void TCheckSegment::Finish()
+{
+    state_->lines.Finish();
+    state_->checker.Finish();
+}
+
+std::uint64_t TCheckSegment::Lines() const { return state_->checker.Lines(); }
+
+TChangedLines TCheckSegment::Changed() const { return state_->checker.Changed(); }
+
+const TOtherKinds& TCheckSegment::Others() const { return state_->checker.Others(); }
+
+std::size_t TCheckSegment::TakeFindings(std::vector<TCheckFinding>& into)
+{
+    return state_->checker.TakeCollected(into);
+}
+
+std::size_t TCheckSegment::FindingsHeld() const { return state_->checker.Collected(); }
+
+int TCheckSegment::PluralCountIn(std::string_view text) { return PluralCountOf(text); }
+
+void TCheckSegment::GiveLast(const TChangedLines& changed, const TOtherKinds& others, const TFindingSink& sink)
+{
+    ::GiveLast(changed, others, sink);
+}
+
 void CheckCatalogue(std::string_view text, TPositionalForms positional, const TFindingSink& sink)
 {
     TStreamedCheck check(positional, sink);
@@ -747,6 +881,10 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
                         std::size_t piece)
 {
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
+    if (CheckThreads() != 0) { // a text of one part is checked on this thread all the same
+        CheckInParallel([&](char* data, std::size_t count) { return reader.Read(data, count); }, options, sink, piece);
+        return;
+    }
     TByteBuffer text;
     text.reserve(piece);
     TStreamedCheck check(options, sink);

@@ -269,6 +269,12 @@ void TLineChanges::EntryLine(std::string_view line, bool breakChanges, bool renu
     renumbered_ = renumbered_ || renumbered;
 }
 
+bool TLineChanges::BeginsEntry(std::string_view line)
+{
+    bool inBody = true;
+    return BeginsNextEntry(line, inBody);
+}
+
 void TLineChanges::Finish()
 {
     const TChangedLines& entry = options_.keepNoCFormat && noCFormat_  ? breaks_

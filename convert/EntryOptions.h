@@ -71,6 +71,18 @@ public:
     // Those counted so far.
     const TChangedLines& Changed() const { return changed_; }
 
+    // Where lines are cut apart: whether each line is counted alone; whether
+    // a msgid or msgstr of the entry has been read; whether the entry has a
+    // line counted; and whether `line`, after an entry's msgid or msgstr,
+    // begins the next one.
+    bool LineByLine() const { return !byEntry_; }
+    bool InEntryBody() const { return inBody_; }
+    bool HoldsEntry() const
+    {
+        return breaks_.count != 0 || texts_.count != 0 || flags_.count != 0 || noCFormat_ || renumbered_;
+    }
+    static bool BeginsEntry(std::string_view line);
+
 private:
     static void Count(TChangedLines& changed, std::uint64_t line, std::uint64_t count = 1)
     {
