@@ -112,7 +112,8 @@ TEST(EntryOptionsAlone, ChangedLinesCountsTextAndBreaks)
         {"msgid \"x\"\n#, c-format\nmsgid \"%1\"\n", Lf(false, true), 0, 0},
         {"msgid \"x\"\n#, c-format\nmsgid \"%s\"\n", Lf(false, true), 2, 2},
         {"msgid \"x\"\n#, no-c-format\nmsgid \"%s\"\n", Lf(true, true), 0, 0},
-        {"msgid \"x\"\r\n#, no-c-format\r\nmsgid \"%s\"\r\n", TConversionOptions{.keepNoCFormat = true}, 0, 0},
+        {"msgid \"x\"\r\n#, no-c-format\r\nmsgid \"%s\"\r\n",
+         TConversionOptions{.keepNoCFormat = true, .backupSuffix = {}}, 0, 0},
     };
     for (const auto& c : cases) {
         const TChangedLines changed = ChangedLines(c.text, c.options);

@@ -109,8 +109,9 @@ TEST(TempFilesHoldEnding, SignalOnAnotherThreadDuringTheReleaseIsNotLost)
             {
                 const TempFiles::THoldEnding hold;
                 go.store(true);
-                for (volatile int spin = 0; spin < delay; spin = spin + 1) {
-                }
+                // A loop the compiler keeps: each step an empty barrier.
+                for (int spin = 0; spin < delay; ++spin)
+                    asm volatile("" ::: "memory");
             }
             released->store(1);
             other.join();
