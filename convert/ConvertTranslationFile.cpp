@@ -164,7 +164,8 @@ TWritten WriteConverted(const TCatalogueFile& input, const TCatalogueFile& outpu
 // in the order of the files.
 class TInPlaceGroups {
 public:
-    explicit TInPlaceGroups(const TConversionFailed& failed) : failed_(failed) {}
+    // `total`: the files to come, added with indexes below it.
+    TInPlaceGroups(const TConversionFailed& failed, std::size_t total) : failed_(failed), total_(total) {}
 
     bool Empty() const { return filling_.files.empty() && flushing_.files.empty() && renamed_.files.empty(); }
 
@@ -175,7 +176,10 @@ public:
         filling_.files.push_back({index, std::move(written), nullptr});
         // To the disk from now on, the caller's thread spared the handing over.
         behind_.Send(*filling_.files.back().written.stream);
-        if (filling_.files.size() >= kFiles || bytes_ >= kBytes)
+        // Towards the end each group about halves, so that the last flushes,
+        // which nothing hides, are short.
+        const std::size_t after = total_ - index - 1;
+        if (filling_.files.size() >= std::min(kFiles, std::max(kLeast, after)) || bytes_ >= kBytes)
             Step();
     }
 
@@ -210,6 +214,7 @@ public:
 
 private:
     static constexpr std::size_t kFiles = 128;                       // in each group: three open at once
+    static constexpr std::size_t kLeast = 8;                         // in each group, but the last
     static constexpr std::uint64_t kBytes = std::uint64_t{48} << 20; // in each group, not yet flushed
     static constexpr std::size_t kFlushers = 8;                      // flushes at once
 
@@ -312,6 +317,7 @@ private:
     }
 
     const TConversionFailed& failed_;
+    const std::size_t total_;
     TGroup filling_, flushing_, renamed_;
     std::multimap<std::size_t, std::exception_ptr> failures_; // not yet told
     std::uint64_t bytes_ = 0;                                 // of the filling group
@@ -335,7 +341,7 @@ void ConvertTranslationFile(const TCatalogueFile& input, const TCatalogueFile& o
 void ConvertTranslationFilesInPlace(const std::vector<std::string>& files, const TConversionFailed& failed,
                                     const TConversionOptions& options)
 {
-    TInPlaceGroups groups(failed);
+    TInPlaceGroups groups(failed, files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const TCatalogueFile file{files[i]};
         for (bool again = !groups.Empty();; again = false) {
