@@ -15,6 +15,7 @@
 #include "convert/EntryOptions.h"
 #include "convert/LineSplitter.h"
 #include "convert/Placeholders.h"
+#include "convert/ThreadsBeside.h"
 #include "platform/rtl/piecereader.h"
 
 namespace {
@@ -881,7 +882,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
                         std::size_t piece)
 {
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
-    if (CheckThreads() != 0) { // a text of one part is checked on this thread all the same
+    if (ThreadsBeside() != 0) { // a text of one part is checked on this thread all the same
         CheckInParallel([&](char* data, std::size_t count) { return reader.Read(data, count); }, options, sink, piece);
         return;
     }

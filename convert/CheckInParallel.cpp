@@ -7,18 +7,15 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "convert/ThreadsBeside.h"
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/waiting.h"
 #include "platform/rtl/workbeside.h"
 
 namespace {
 
-// Two threads check about as fast as the text is read; a third covers a
-// busy processor.
-constexpr unsigned kMostThreads = 3;
 // A part that finds no place to cut in this many times its size is cut
 // anywhere and checked on from the part before.
 constexpr std::size_t kLongestPart = 4;
@@ -52,7 +49,7 @@ public:
     TParallelCheck(const TConversionOptions& options, const TFindingSink& sink, std::size_t piece, std::size_t part,
                    unsigned threads)
         : options_(options), sink_(sink), piece_(std::max<std::size_t>(piece, 1)),
-          part_(std::max<std::size_t>(part, 1)), threads_(threads != 0 ? threads : std::max(CheckThreads(), 1u))
+          part_(std::max<std::size_t>(part, 1)), threads_(threads != 0 ? threads : std::max(ThreadsBeside(), 1u))
     {
         // A part being read, one being given, one for each thread, and one
         // queued for the first thread free.
@@ -385,13 +382,6 @@ private:
 };
 
 } // namespace
-
-unsigned CheckThreads()
-{
-    // A file read by the system each time: too slow for each of many small catalogues.
-    static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads + 1) - 1;
-    return threads;
-}
 
 void CheckInParallel(const TReadText& read, const TConversionOptions& options, const TFindingSink& sink,
                      std::size_t piece, std::size_t part, unsigned threads)

@@ -7,11 +7,11 @@
 #include <exception>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "convert/CatalogueRule.h"
 #include "convert/RenumberText.h"
+#include "convert/ThreadsBeside.h"
 #include "platform/rtl/bytebuffer.h"
 #include "platform/rtl/waiting.h"
 #include "platform/rtl/workbeside.h"
@@ -21,9 +21,6 @@ namespace {
 // Room in front of a part for the bytes the part before it leaves undone,
 // which are fewer than a block and what the pass holds back after it.
 constexpr std::size_t kHeadroom = 256;
-// Two threads renumber faster than one writes already; a third covers a
-// busy processor.
-constexpr unsigned kMostThreads = 3;
 
 // Where `text` may be cut so that what follows starts with the counter
 // reset, as late as possible from `from` on: just after an LF, before a line
@@ -45,7 +42,7 @@ public:
         : write_(write), positional_(positional), part_(std::max<std::size_t>(part, 1))
     {
         if (threads == 0)
-            threads = std::clamp(std::thread::hardware_concurrency(), 2u, kMostThreads + 1) - 1;
+            threads = std::max(ThreadsBeside(), 1u);
         // A part being read, one being written, one for each thread to
         // renumber, and one queued for the first thread free.
         jobs_.resize(3 + std::size_t{threads});
