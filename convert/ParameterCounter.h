@@ -31,6 +31,7 @@ public:
         value_ = reset ? 1 : value_;
         length_ = reset ? 1 : length_;
     }
+    std::int32_t Value() const { return value_; }
     std::string Text() const
     {
         char text[kRoom];

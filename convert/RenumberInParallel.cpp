@@ -6,10 +6,11 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "convert/CatalogueRule.h"
+#include "convert/CountAhead.h"
 #include "convert/RenumberText.h"
 #include "convert/ThreadsBeside.h"
 #include "platform/rtl/bytebuffer.h"
@@ -22,16 +23,21 @@ namespace {
 // which are fewer than a block and what the pass holds back after it.
 constexpr std::size_t kHeadroom = 256;
 
-// Where `text` may be cut so that what follows starts with the counter
-// reset, as late as possible from `from` on: just after an LF, before a line
-// that counts afresh. 0 where there is none.
-std::size_t LastCut(std::string_view text, std::size_t from)
+// Where `text` may be cut in the middle of a line, as late as possible from
+// `from` on, so that what follows needs of what comes before only the count,
+// which CountAhead finds: a multiple of a block from the part's start
+// (where the pass stops when given kPartLookahead bytes more), not after a
+// break, a '%', or a '$' or digit that a positional form may hold. 0 where
+// there is none.
+std::size_t MiddleCut(std::string_view text, std::size_t from)
 {
-    for (std::size_t at = text.rfind('\n'); at != std::string_view::npos && at >= from;
-         at = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1)) {
-        const std::string_view line = text.substr(at + 1);
-        if (ResetsCount(line))
-            return at + 1;
+    if (text.size() < kPartLookahead + ByteScan::kBlock)
+        return 0;
+    for (std::size_t at = (text.size() - kPartLookahead) / ByteScan::kBlock * ByteScan::kBlock; at >= from && at > 0;
+         at -= ByteScan::kBlock) {
+        const char before = text[at - 1];
+        if (before != '\n' && before != '\r' && before != '%' && before != '$' && (before < '0' || before > '9'))
+            return at;
     }
     return 0;
 }
@@ -76,28 +82,42 @@ public:
     void Run(const TReadText& read)
     {
         std::uint64_t number = 0;
-        bool fresh = true;
         TJob* job = &Take(0);
+        job->fresh = true;
+        // The count at the start of the part being read, where it is known: a
+        // part that waits for the one before it is given that part's last
+        // bytes in front, so that its blocks, and where the pass stops in
+        // them, are not known here.
+        bool counting = true;
+        std::uint32_t count = 1;
         for (;;) {
-            const std::size_t got = read(job->input.data() + job->input.size(), part_);
+            const std::size_t got = read(job->input.data() + job->input.size(), reading_);
             job->input.resize(job->input.size() + got);
-            job->fresh = fresh;
             if (got == 0) {
                 job->last = true;
                 Queue(number);
                 break;
             }
             // What follows the cut begins the next part, which then needs
-            // nothing of this one; the cut is looked for in the second half
-            // only, so that at most half a part is moved.
+            // nothing of this one, or of it only the count; the cut is looked
+            // for in the second half only, so that at most half a part is moved.
             const std::string_view text = job->input.view().substr(kHeadroom);
-            const std::size_t cut = LastCut(text, text.size() / 2);
             TJob& next = Take(number + 1);
-            if (cut != 0) {
+            if (const std::size_t cut = LastFreshStart(text, text.size() / 2)) {
                 next.input.append(text.data() + cut, text.size() - cut);
                 job->input.resize(kHeadroom + cut);
+                job->last = next.fresh = counting = true;
+                count = 1;
+            } else if (const std::size_t middle = counting ? MiddleCut(text, text.size() / 2) : 0) {
+                count = CountAhead(text, middle, count);
+                next.input.append(text.data() + middle, text.size() - middle);
+                job->input.resize(kHeadroom + middle + kPartLookahead);
+                job->ahead = kPartLookahead;
+                job->endCount = next.startCount = count;
+                next.counted = true;
+            } else {
+                counting = false; // the next part waits for the state this one leaves
             }
-            job->last = fresh = cut != 0;
             Queue(number);
             job = &next;
             ++number;
@@ -112,9 +132,14 @@ private:
     struct TJob {
         std::uint64_t number = 0;
         TStage stage = TStage::jsFree;
-        TByteBuffer input; // kHeadroom bytes, then the part
-        bool fresh = true; // begins with the counter reset, or the text
-        bool last = false; // ends where the next begins fresh, or the text ends
+        TByteBuffer input;    // kHeadroom bytes, then the part
+        bool fresh = false;   // begins with the counter reset, or the text
+        bool counted = false; // begins in the middle of a line, with startCount
+        bool last = false;    // ends where the next begins fresh, or the text ends
+        // Bytes at the end only looked at: the next part begins before them
+        // with the count endCount, which the pass must reach.
+        std::size_t ahead = 0;
+        std::uint32_t startCount = 0, endCount = 0;
         TByteBuffer out;
         // Where the pass stands at the part's end, and the bytes it left
         // undone, for the next part where it is not fresh; until that one
@@ -169,11 +194,23 @@ private:
         TJob& job = Slot(number);
         std::unique_lock lock(mutex_);
         Wait(lock, [&] {
-            return job.stage == TStage::jsFree || (job.stage == TStage::jsWritten && (job.last || job.leftTaken));
+            return job.stage == TStage::jsFree ||
+                   (job.stage == TStage::jsWritten && (job.last || job.ahead != 0 || job.leftTaken));
         });
         job.number = number;
         job.stage = TStage::jsFilled;
+        // Fewer bytes are read where the parts' results are much longer than
+        // they are (a text of placeholders and little else, up to six times
+        // as long), so that the results held stay about a part's size; until
+        // the first part's result is known, the parts read are small.
+        reading_ = lastTaken_ == 0 ? std::max<std::size_t>(part_ / 8, 1) : part_;
+        if (lastMade_ > lastTaken_ + lastTaken_ / 4)
+            reading_ = std::max(static_cast<std::size_t>(static_cast<double>(part_) * static_cast<double>(lastTaken_) /
+                                                         static_cast<double>(lastMade_)),
+                                std::max<std::size_t>(part_ / 8, 1));
         job.input.resize(kHeadroom);
+        job.fresh = job.counted = job.last = false;
+        job.ahead = 0;
         job.out.clear();
         job.left.clear();
         job.leftTaken = false;
@@ -248,7 +285,10 @@ private:
         job.stage = TStage::jsRenumbering;
         TRenumberState state;
         std::string left;
-        if (!job.fresh) {
+        if (job.counted) {
+            state.counter.Reset(static_cast<std::int32_t>(job.startCount));
+            state.lineOpen = true;
+        } else if (!job.fresh) {
             TJob& before = Slot(number - 1); // taken off the queue earlier
             renumbererWaits_.Wait(lock, [&] { return stop_ || before.stage >= TStage::jsRenumbered; });
             if (stop_)
@@ -273,7 +313,13 @@ private:
             size += left.size();
             const std::string_view text(begin, size);
             const std::size_t used = RenumberTextPart(text, job.last, state, job.out, 0, nullptr, positional_);
-            if (!job.last) {
+            if (job.ahead != 0) {
+                // Where the count ahead and the pass part ways, the next
+                // part's text would be wrong: nothing more is written.
+                if (used != size - job.ahead || state.skip != 0 || state.inDigits ||
+                    state.counter.Value() != static_cast<std::int32_t>(job.endCount))
+                    throw std::logic_error("A part of the text was cut where its count could not be carried on.");
+            } else if (!job.last) {
                 job.state = state;
                 job.left.assign(text.substr(used));
             }
@@ -281,6 +327,8 @@ private:
         if (!done)
             return;
         job.stage = TStage::jsRenumbered;
+        lastTaken_ = job.input.size() - kHeadroom;
+        lastMade_ = job.out.size();
         if (!job.last)
             renumbererWaits_.WakeAll(); // the next part may wait for it
         writerWaits_.WakeAll();
@@ -310,9 +358,11 @@ private:
     // Each thread waits on its own, so that a step wakes only those it concerns.
     TCondition renumbererWaits_, writerWaits_, callerWaits_;
     std::vector<TJob> jobs_;
-    std::deque<std::uint64_t> queue_; // parts to renumber, in order
-    std::uint64_t queued_ = 0;        // parts queued so far
-    std::uint64_t written_ = 0;       // parts written so far
+    std::deque<std::uint64_t> queue_;          // parts to renumber, in order
+    std::uint64_t queued_ = 0;                 // parts queued so far
+    std::uint64_t written_ = 0;                // parts written so far
+    std::size_t lastTaken_ = 0, lastMade_ = 0; // the sizes of the last part renumbered and its result
+    std::size_t reading_ = 0;                  // the bytes to read for the next part, by the caller only
     bool stop_ = false;
     std::exception_ptr error_;
     bool convertersBeside_ = false, writerBeside_ = false;
@@ -322,7 +372,7 @@ private:
 
 } // namespace
 
-bool CutsIntoFreshParts(std::string_view text) { return LastCut(text, 0) != 0; }
+bool CutsIntoParts(std::string_view text) { return LastFreshStart(text, 0) != 0 || MiddleCut(text, 0) != 0; }
 
 void RenumberInParallel(const TReadText& read, const TWriteText& write, TPositionalForms positional, std::size_t part,
                         unsigned threads)

@@ -44,6 +44,7 @@ constexpr std::size_t kShortRun = 256, kBlockRoom = 1024;
 // Short of a text's end, a block is looked at only with this many bytes
 // after it read: a keyword, a '%' and its letter, a CR and its LF.
 constexpr std::size_t kHold = 16;
+static_assert(kPartLookahead == kBlock + kHold - 1);
 static_assert(kShortRun + 2 * kBlock + (kBlock / 2 + 1) * TParameterCounter::kRoom + ByteScan::kOverrun <= kBlockRoom);
 
 // Hands what `out` holds to `pieces`, and empties it.

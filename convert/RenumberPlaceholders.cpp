@@ -146,7 +146,7 @@ void RenumberPlaceholders(TFileStream& input, TFileStream& output, const TConver
     };
     // In place the new text's length must be known before the first write:
     // that takes the two passes below.
-    if (options.LineByLine() && !output.WritesInPlace() && CutsIntoFreshParts(start.view().substr(0, got))) {
+    if (options.LineByLine() && !output.WritesInPlace() && CutsIntoParts(start.view().substr(0, got))) {
         TByteBuffer lf; // the writer's own: it runs on one thread
         const TWriteText write = [&](std::string_view piece) {
             if (options.lineBreaks == TLineBreaks::lbLf) {

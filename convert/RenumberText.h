@@ -11,6 +11,7 @@
 #include "convert/ParameterCounter.h"
 #include "convert/PositionalForms.h"
 #include "platform/rtl/bytebuffer.h"
+#include "platform/rtl/bytescan.h"
 
 // Takes the converted text piece by piece.
 class TTextPieces {
@@ -60,3 +61,8 @@ struct TRenumberState {
 std::size_t RenumberTextPart(std::string_view text, bool last, TRenumberState& state, TByteBuffer& out,
                              std::size_t piece = 0, TTextPieces* pieces = nullptr,
                              TPositionalForms positional = TPositionalForms::pfKept);
+// The bytes a part that is not the last must have after the ones to be done
+// in the call: a part of a multiple of ByteScan::kBlock bytes and this many
+// after them is done up to that multiple, where no '%', '$', digit or break
+// ends it (the state it leaves then is a fresh one's but for the counter).
+constexpr std::size_t kPartLookahead = ByteScan::kBlock + 15;

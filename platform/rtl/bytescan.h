@@ -54,6 +54,14 @@ struct TPlain {
         }
         return masks;
     }
+    // One mask for all the values: the bytes that are any of them.
+    template <char... Bytes> [[gnu::always_inline]] static TMask FindAny(const char* block)
+    {
+        TMask mask = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            mask |= static_cast<TMask>(((block[i] == Bytes) || ...)) << i;
+        return mask;
+    }
     // Copies `count` bytes from `from`, readable up to `fromEnd`; `to` may
     // be written up to kOverrun bytes beyond them.
     [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count, const char*)
@@ -83,6 +91,24 @@ struct TSse2 {
         __m128i b[kLoads];
         Load(block, b, loads);
         return {Mask<Bytes>(b, loads)...};
+    }
+    template <char... Bytes> [[gnu::always_inline]] static unsigned Any16(__m128i b)
+    {
+        __m128i any = _mm_setzero_si128();
+        ((any = _mm_or_si128(any, _mm_cmpeq_epi8(b, _mm_set1_epi8(Bytes)))), ...);
+        return static_cast<unsigned>(_mm_movemask_epi8(any));
+    }
+    template <char... Bytes, std::size_t... I>
+    [[gnu::always_inline]] static TMask AnyMask(const __m128i (&b)[kLoads], std::index_sequence<I...>)
+    {
+        return ((static_cast<TMask>(Any16<Bytes...>(b[I])) << (16 * I)) | ...);
+    }
+    template <char... Bytes> [[gnu::always_inline]] static TMask FindAny(const char* block)
+    {
+        constexpr auto loads = std::make_index_sequence<kLoads>();
+        __m128i b[kLoads];
+        Load(block, b, loads);
+        return AnyMask<Bytes...>(b, loads);
     }
     [[gnu::always_inline]] static void Move16(char* to, const char* from)
     {

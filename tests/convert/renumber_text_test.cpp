@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/CountAhead.h"
 #include "convert/RenumberInParallel.h"
 #include "convert/RenumberPlaceholders.h"
 #include "convert/RenumberStream.h"
@@ -433,6 +434,28 @@ TEST_P(RenumberTextForm, GivesTheSameRenumberedInParallel)
     for (std::size_t i = 0; i < 400; ++i)
         entries += std::string(starts[i % 6]) + " \"%s" + std::string(i * 13 % 90, 'w') + "%d\"" + breaks[i % 4];
     texts.push_back(entries);
+    // Long lines and texts broken by CR alone, cut in the middle of a line
+    // with the count found ahead: placeholders, positional forms, digits and
+    // '$' on either side of each place a cut could fall, keywords after a CR
+    // near the cut, and a stretch with no place to cut at all (so the part
+    // after it waits, and so do the ones after that until a part can be cut
+    // before a keyword line after an LF).
+    std::string adjacent, forms, crEntries;
+    for (std::size_t i = 0; i < 12000; ++i)
+        adjacent += i % 997 == 0 ? "%%s" : "%s";
+    for (std::size_t i = 0; i < 900; ++i)
+        forms += std::string(i % 7, 'q') + "%" + std::to_string(i % 40) + "$s" + (i % 3 == 0 ? " 99$" : "%d") + "%%c";
+    for (std::size_t i = 0; i < 700; ++i)
+        crEntries += std::string(starts[i % 6]) + " \"" + std::string(i * 17 % 70, 'w') + "%c%s\"" +
+                     (i % 5 == 0 ? "\r\n" : "\r");
+    std::string noPlace;
+    for (std::size_t i = 0; i < 3000; ++i)
+        noPlace += "%9$";
+    texts.push_back(adjacent + "\n");
+    texts.push_back(forms + "\r" + forms);
+    texts.push_back(crEntries);
+    texts.push_back(noPlace + "x\rmsgstr a%s" + adjacent + "\rmsgid %d\r" + noPlace + adjacent);
+    texts.push_back(noPlace + "\r\nmsgstr a%s" + adjacent);
     std::size_t runs = 0;
     for (const auto& [part, given] :
          {std::pair<std::size_t, std::size_t>{7, 7}, {64, 64}, {64, 5}, {4096, 4096}, {65536, 10000}}) {
@@ -455,6 +478,95 @@ TEST_P(RenumberTextForm, GivesTheSameRenumberedInParallel)
                 << testing::PrintToString(text.substr(0, 400));
         }
     }
+}
+
+// The count ahead by the rules: the counter after the first `region` bytes,
+// from `start` at the text's start; the first byte begins no line.
+std::uint32_t CountByTheRules(std::string_view text, std::size_t region, std::uint32_t start)
+{
+    std::uint32_t value = start;
+    for (std::size_t i = 1; i < region; ++i) {
+        const bool lineStart = text[i - 1] == '\n' || (text[i - 1] == '\r' && text[i] != '\n');
+        const std::string_view line = text.substr(i);
+        if (lineStart && (line.starts_with("msgid") || line.starts_with("msgstr")))
+            value = 1;
+        if (text[i - 1] == '%' && (text[i] == 'd' || text[i] == 'c' || text[i] == 's'))
+            ++value;
+    }
+    return value;
+}
+
+// From the text's start, with the count reset and with a count carried on
+// (one that goes round past 2^32), ending at every place of the short texts
+// and at places of the long ones: the count the rules give.
+TEST_P(RenumberTextForm, CountsAheadAsTheRulesCount)
+{
+    std::vector<std::string> texts = BoundaryTexts();
+    texts.push_back(Fixture("sq.po"));
+    std::string cr = Fixture("ja.po");
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    texts.push_back(cr);
+    std::string adjacent;
+    for (std::size_t i = 0; i < 3000; ++i)
+        adjacent += i % 101 == 0 ? "%\r\nmsgid %s" : "%s";
+    texts.push_back(adjacent);
+    for (const std::string& text : texts) {
+        const std::size_t step = text.size() > 2000 ? 37 : 1;
+        for (std::size_t region = 0; region <= text.size(); region += step) {
+            for (const std::uint32_t start : {1u, 4294967000u}) {
+                ASSERT_EQ(CountAhead(text, region, start), CountByTheRules(text, region, start))
+                    << region << " bytes from " << start << " of " << testing::PrintToString(text.substr(0, 300));
+            }
+        }
+    }
+}
+
+// The last line after an LF that resets the count, at or after each place:
+// the same as a search back from the end, LF by LF, finds.
+TEST_P(RenumberTextForm, FindsTheLastFreshStart)
+{
+    std::vector<std::string> texts = BoundaryTexts();
+    texts.push_back(Fixture("sq.po"));
+    for (const std::string& text : texts) {
+        for (std::size_t from = 0; from <= text.size(); from += text.size() > 2000 ? 13 : 1) {
+            std::size_t expected = 0;
+            for (std::size_t at = text.size(); at-- > from;) {
+                const std::string_view line = std::string_view(text).substr(at + 1);
+                if (text[at] == '\n' && (line.starts_with("msgid") || line.starts_with("msgstr"))) {
+                    expected = at + 1;
+                    break;
+                }
+            }
+            ASSERT_EQ(LastFreshStart(text, from), expected)
+                << "from " << from << " in " << testing::PrintToString(text.substr(0, 300));
+        }
+    }
+}
+
+// A text is renumbered on several threads where it can be cut so that a part
+// needs nothing of the one before, or only its count: not a text of empty
+// lines (or of other bytes a cut may not follow), which one thread does best.
+TEST(RenumberInParallel, CutsIntoPartsWhereAPartNeedsAtMostTheCount)
+{
+    std::string adjacent;
+    for (std::size_t i = 0; i < 2000; ++i)
+        adjacent += "%s";
+    const struct {
+        std::string text;
+        bool cuts;
+    } cases[] = {
+        {adjacent, true},
+        {"msgid \"%s\"\nmsgstr \"%s\"\n", true},
+        {std::string(4000, 'x') + "%s", true},
+        {std::string(4000, '%') + "%s%s%s", false},
+        {std::string(4000, '\n'), false},
+        {std::string(4000, '\r'), false},
+        {std::string(4000, '%'), false},
+        {std::string(4000, '7') + "$", false},
+        {"ab", false},
+    };
+    for (const auto& [text, cuts] : cases)
+        EXPECT_EQ(CutsIntoParts(text), cuts) << testing::PrintToString(text.substr(0, 40));
 }
 
 TEST(RenumberInParallel, RaisesAFailedReadOrWriteOnceEveryThreadHasStopped)
