@@ -882,7 +882,7 @@ void CheckCatalogueFile(const TCatalogueFile& file, const TConversionOptions& op
                         std::size_t piece)
 {
     TPieceReader reader = file.standardStream ? TPieceReader(TStandardStream::ssInput) : TPieceReader(file.path);
-    if (ThreadsBeside() != 0) { // a text of one part is checked on this thread all the same
+    if (ThreadsBeside(kCheckThreads) != 0) { // a text of one part is checked on this thread all the same
         CheckInParallel([&](char* data, std::size_t count) { return reader.Read(data, count); }, options, sink, piece);
         return;
     }

@@ -49,7 +49,8 @@ public:
     TParallelCheck(const TConversionOptions& options, const TFindingSink& sink, std::size_t piece, std::size_t part,
                    unsigned threads)
         : options_(options), sink_(sink), piece_(std::max<std::size_t>(piece, 1)),
-          part_(std::max<std::size_t>(part, 1)), threads_(threads != 0 ? threads : std::max(ThreadsBeside(), 1u))
+          part_(std::max<std::size_t>(part, 1)),
+          threads_(threads != 0 ? threads : std::max(ThreadsBeside(kCheckThreads), 1u))
     {
         // A part being read, one being given, one for each thread, and one
         // queued for the first thread free.

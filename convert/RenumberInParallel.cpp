@@ -48,7 +48,7 @@ public:
         : write_(write), positional_(positional), part_(std::max<std::size_t>(part, 1))
     {
         if (threads == 0)
-            threads = std::max(ThreadsBeside(), 1u);
+            threads = std::max(ThreadsBeside(kRenumberThreads), 1u);
         // A part being read, one being written, one for each thread to
         // renumber, and one queued for the first thread free.
         jobs_.resize(3 + std::size_t{threads});

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <thread>
 
-unsigned ThreadsBeside()
+unsigned ThreadsBeside(unsigned most)
 {
-    constexpr unsigned kMostThreads = 3;
-    static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads + 1) - 1;
-    return threads;
+    static const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
+    return std::min(processors - 1, most);
 }
