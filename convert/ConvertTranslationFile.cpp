@@ -216,7 +216,7 @@ private:
     static constexpr std::size_t kFiles = 128;                       // in each group: three open at once
     static constexpr std::size_t kLeast = 8;                         // in each group, but the last
     static constexpr std::uint64_t kBytes = std::uint64_t{48} << 20; // in each group, not yet flushed
-    static constexpr std::size_t kFlushers = 8;                      // flushes at once
+    static constexpr std::size_t kFlushers = 16;                     // flushes at once: each waits on the disk
 
     // A rename refused at the end turns the replace into an overwrite in
     // place, which reads the old text back from the file the stream holds.

@@ -9,7 +9,7 @@ TFlushBehind::~TFlushBehind()
         stop_ = true;
         queue_.clear();
     }
-    changed_.notify_all();
+    work_.notify_all();
     for (TWorkBeside& worker : workers_)
         worker.Join();
 }
@@ -42,7 +42,7 @@ void TFlushBehind::Queue(const TJob& job)
         const std::lock_guard lock(mutex_);
         queue_.push_back(job);
     }
-    changed_.notify_one();
+    work_.notify_one();
     if (workers_.size() < threads_) {
         // Where no thread can be had, the flush is made here.
         TWorkBeside worker([this](bool beside) { Serve(beside); });
@@ -56,7 +56,7 @@ void TFlushBehind::Serve(bool beside)
     std::unique_lock lock(mutex_);
     for (;;) {
         if (beside)
-            changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return;
         const TJob job = queue_.front();
@@ -65,13 +65,13 @@ void TFlushBehind::Serve(bool beside)
         lock.unlock();
         Do(job);
         lock.lock();
-        --running_;
-        changed_.notify_all();
+        if (--running_ == 0 && queue_.empty())
+            done_.notify_all();
     }
 }
 
 void TFlushBehind::Wait()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+    done_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
 }

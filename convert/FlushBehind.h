@@ -48,7 +48,9 @@ private:
 
     const std::size_t threads_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each waits on its own, so that a job done wakes no worker that waits
+    // for work, and a job queued none but one of them.
+    std::condition_variable work_, done_;
     std::deque<TJob> queue_;
     std::size_t running_ = 0; // jobs taken from the queue, not yet done
     bool stop_ = false;
