@@ -1,7 +1,7 @@
 #pragma once
-// CountAhead's scan, once for each form of ByteScan: CountAhead.cpp makes
-// the plain one, CountAheadSse2.cpp (SSE2 code) the SSE2 one. Included by
-// those two files only.
+// The scans of CountAhead.h (LastFreshStart and CountAhead), once for each
+// form of ByteScan: CountAhead.cpp makes the plain ones, CountAheadSse2.cpp
+// (SSE2 code) the SSE2 ones. Included by those two files only.
 
 #include <bit>
 #include <cstddef>
