@@ -26,12 +26,7 @@ template <class Scan> std::size_t LastFreshStartPass(std::string_view text, std:
     constexpr unsigned kTop = kBlock - 1;
     char last[kBlock]; // a block the text ends in, padded with NUL
     for (std::size_t at = text.size() / kBlock * kBlock;; at -= kBlock) {
-        const char* block = text.data() + at;
-        if (text.size() - at < kBlock) {
-            std::memset(last, 0, kBlock);
-            std::memcpy(last, block, text.size() - at);
-            block = last;
-        }
+        const char* const block = ByteScan::BlockAt(text.data(), text.size(), at, last);
         for (auto [lfs] = Scan::template Find<'\n'>(block); lfs != 0;) {
             const unsigned bit = kTop - static_cast<unsigned>(std::countl_zero(lfs));
             lfs &= ~(TMask{1} << bit);
@@ -61,12 +56,7 @@ template <class Scan> std::uint32_t CountAheadPass(std::string_view text, std::s
     char last[kBlock];       // a block the text ends in, padded with NUL
     // From the block that holds the region's last byte back to the first.
     for (std::size_t at = region == 0 ? 0 : (region - 1) / kBlock * kBlock; region != 0; at -= kBlock) {
-        const char* block = bytes + at;
-        if (text.size() - at < kBlock) {
-            std::memset(last, 0, kBlock);
-            std::memcpy(last, block, text.size() - at);
-            block = last;
-        }
+        const char* const block = ByteScan::BlockAt(bytes, text.size(), at, last);
         // The last byte of the block before; the region's first byte begins nothing.
         const char before = at == 0 ? '\0' : bytes[at - 1];
         const bool percentBefore = before == '%', breakBefore = before == '\r' || before == '\n';
@@ -76,22 +66,17 @@ template <class Scan> std::uint32_t CountAheadPass(std::string_view text, std::s
         TMask hits = 0;
         if (percents != 0 || percentBefore)
             hits = Scan::template FindAny<'d', 'c', 's'>(block) & (percents << 1 | TMask{percentBefore}) & inRegion;
-        if (breaks == 0 && !breakBefore) { // within a line: only the placeholders count
-            if (hits != 0)
-                after += static_cast<std::uint32_t>(std::popcount(hits));
-            if (at == 0)
-                break;
-            continue;
-        }
-        const auto [crs, lfs] = Scan::template Find<'\r', '\n'>(block);
-        const TMask starts = ((lfs << 1 | TMask{before == '\n'}) | ((crs << 1 | TMask{before == '\r'}) & ~lfs)) &
-                             inRegion;
-        for (TMask left = starts; left != 0;) {
-            const unsigned bit = kTop - static_cast<unsigned>(std::countl_zero(left));
-            left &= ~(TMask{1} << bit);
-            const char* const line = bytes + at + bit;
-            if (ResetsCount(std::string_view(line, static_cast<std::size_t>(bytes + text.size() - line))))
-                return 1 + after + static_cast<std::uint32_t>(std::popcount(hits >> bit));
+        if (breaks != 0 || breakBefore) { // lines begin here: the last that resets ends the search
+            const auto [crs, lfs] = Scan::template Find<'\r', '\n'>(block);
+            const TMask starts = ((lfs << 1 | TMask{before == '\n'}) | ((crs << 1 | TMask{before == '\r'}) & ~lfs)) &
+                                 inRegion;
+            for (TMask left = starts; left != 0;) {
+                const unsigned bit = kTop - static_cast<unsigned>(std::countl_zero(left));
+                left &= ~(TMask{1} << bit);
+                const char* const line = bytes + at + bit;
+                if (ResetsCount(std::string_view(line, static_cast<std::size_t>(bytes + text.size() - line))))
+                    return 1 + after + static_cast<std::uint32_t>(std::popcount(hits >> bit));
+            }
         }
         if (hits != 0)
             after += static_cast<std::uint32_t>(std::popcount(hits));

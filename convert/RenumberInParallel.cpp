@@ -203,11 +203,12 @@ private:
         // they are (a text of placeholders and little else, up to six times
         // as long), so that the results held stay about a part's size; until
         // the first part's result is known, the parts read are small.
-        reading_ = lastTaken_ == 0 ? std::max<std::size_t>(part_ / 8, 1) : part_;
-        if (lastMade_ > lastTaken_ + lastTaken_ / 4)
+        const std::size_t least = std::max<std::size_t>(part_ / 8, 1);
+        reading_ = lastTaken_ == 0 ? least : part_;
+        if (lastMade_ > lastTaken_ + lastTaken_ / 4) // in floating point: part_ * lastTaken_ overflows 32 bits
             reading_ = std::max(static_cast<std::size_t>(static_cast<double>(part_) * static_cast<double>(lastTaken_) /
                                                          static_cast<double>(lastMade_)),
-                                std::max<std::size_t>(part_ / 8, 1));
+                                least);
         job.input.resize(kHeadroom);
         job.fresh = job.counted = job.last = false;
         job.ahead = 0;

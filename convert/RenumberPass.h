@@ -157,12 +157,7 @@ template <class Scan>
     for (std::size_t at = 0; at < size; at += kBlock) {
         if (!lastPart && size - at < kBlock + kHold)
             return stopAt(bytes + at, crBefore, pairAtStart);
-        const char* block = bytes + at;
-        if (size - at < kBlock) {
-            std::memset(last, 0, kBlock);
-            std::memcpy(last, block, size - at);
-            block = last;
-        }
+        const char* const block = ByteScan::BlockAt(bytes, size, at, last);
         const auto [crs, lfs, percents, ms] = Scan::template Find<'\r', '\n', '%', 'm'>(block);
         const TMask lfNext = at + kBlock < size && bytes[at + kBlock] == '\n';
         const TMask lfAfter = lfs >> 1 | lfNext << kTop;

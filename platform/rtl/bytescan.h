@@ -43,6 +43,18 @@ constexpr std::size_t kOverrun = 64;
 
 template <std::size_t N> using TMasks = std::array<TMask, N>;
 
+// The block at `at` of the `size` bytes at `bytes`; where fewer than a block
+// are left, a copy of them in `last`, padded with NUL.
+[[gnu::always_inline]] inline const char* BlockAt(const char* bytes, std::size_t size, std::size_t at,
+                                                  char (&last)[kBlock])
+{
+    if (size - at >= kBlock)
+        return bytes + at;
+    std::memset(last, 0, kBlock);
+    std::memcpy(last, bytes + at, size - at);
+    return last;
+}
+
 // The plain forms.
 struct TPlain {
     template <char... Bytes> [[gnu::always_inline]] static TMasks<sizeof...(Bytes)> Find(const char* block)
